@@ -38,6 +38,9 @@ Application::Application(ApplicationOptions options)
       m_settings(m_programFolder, {m_layout, m_station, m_stationForm, m_fileNaming,
                                    m_session.table(), m_texts, m_session.clock()}),
       m_radio(m_station, m_settings.path()) {
+    if (!m_options.secretStore) {
+        m_options.secretStore = std::make_shared<MemorySecretStore>(false);
+    }
     m_session.setHooks({[this] { return reportStation(); },
                         [this](const QString& path) {
                             setContestFile(path);

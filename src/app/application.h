@@ -3,6 +3,7 @@
 #include "app/contest_session.h"
 #include "app/radio.h"
 #include "contest_log/station_settings.h"
+#include "platform/secret_store.h"
 #include "reports/report_station.h"
 #include "scoring/country_table.h"
 #include "scoring/member_roster.h"
@@ -28,6 +29,9 @@ struct ApplicationOptions {
     // The country file shipped with the program (used when the program folder has none and
     // none can be fetched); empty: the one beside the program or in its share/ folder.
     QString shippedCountryFile{};
+    // Where the report mail's password is kept between runs (the window program gives the
+    // desktop's secret store); null: none can be reached, the password is typed once per run.
+    std::shared_ptr<SecretStore> secretStore{};
 };
 
 // The composition root's object: owns the program's parts and runs its start-up in order, so
@@ -93,6 +97,8 @@ public:
 
     // The transceiver: its settings, read at start-up, and its worker, started by the windows.
     [[nodiscard]] RadioSetup& radio() { return m_radio; }
+    // Where the report mail's password is kept (see ApplicationOptions::secretStore).
+    [[nodiscard]] SecretStore& secretStore() { return *m_options.secretStore; }
 
 private:
     // The station values the report writers read, as the settings and the station form hold

@@ -1,6 +1,7 @@
 // VARURAV_UDA: the contest logger's window program.
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
+#include "platform/secret_store.h"
 #include "ui/dialogs.h"
 #include "ui/program_start.h"
 #include "ui/wait_notice.h"
@@ -24,6 +25,8 @@ int main(int argc, char** argv) {
     vu::QtDialogs dialogs;
     vu::ApplicationOptions options;
     options.programFolder = vu::defaultProgramFolder();
+    // The SMTP password lives in the desktop's secret store, never in the settings file.
+    options.secretStore = std::make_shared<vu::DesktopSecretStore>();
     options.askYesNo = [&dialogs](const QString& question) {
         return dialogs.ask(question, vu::Dialogs::Icon::Question, QStringLiteral("&Oui"),
                            QStringLiteral("&Non"));

@@ -40,7 +40,8 @@ ProgramWindows::ProgramWindows(Application& app, Dialogs& dialogs)
                                           MainLabels{app.stationForm(), app.fileNaming()}, dialogs,
                                           &app.radio());
     m_examples = std::make_unique<ExamplesWindow>();
-    m_report = std::make_unique<ReportWindow>(app.session(), app.stationForm(), dialogs);
+    m_report = std::make_unique<ReportWindow>(app.session(), app.stationForm(), dialogs,
+                                              app.secretStore());
     m_radio = std::make_unique<RadioWindow>(app.radio(), app.texts(), dialogs);
     applyPlacements();
     applyTexts();

@@ -40,8 +40,9 @@ QLabel* panel(QWidget* parent, const char* name) {
 } // namespace
 
 ReportWindow::ReportWindow(ContestSession& session, const StationForm& station, Dialogs& dialogs,
-                           QWidget* parent)
-    : QWidget(parent, Qt::Window), m_session(session), m_station(station), m_dialogs(dialogs) {
+                           SecretStore& secrets, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_session(session), m_station(station), m_dialogs(dialogs),
+      m_passwords(secrets) {
     setObjectName(QStringLiteral("TForm_infoCR"));
     setWindowTitle(QStringLiteral("Envoi Compte Rendu"));
     Label_titre = new QLabel(QStringLiteral("ENVOI DU COMPTE RENDU"), this);
@@ -201,19 +202,22 @@ void ReportWindow::Button_envoiClick() {
             return;
         }
         MailAccount account{m_station.smtpSecurity(), m_station.editLogin(), {}, {}};
+        const QString server = m_station.editSmtp();
         if (!account.login.isEmpty()) {
-            if (m_passwordLogin != account.login) {
-                const std::optional<QString> typed =
-                    m_dialogs.askPassword(QStringLiteral("Mot de passe de %1 sur %2")
-                                              .arg(account.login, m_station.editSmtp()));
-                if (!typed) {
+            std::optional<QString> password = m_passwords.known(server, account.login);
+            if (!password) {
+                password = m_dialogs.askPassword(
+                    QStringLiteral("Mot de passe de %1 sur %2").arg(account.login, server));
+                if (!password) {
                     return; // nothing sent
                 }
-                m_passwordLogin = account.login;
-                m_password = *typed;
+                m_passwords.typed(server, account.login, *password);
             }
-            account.password = m_password;
+            account.password = *password;
         }
+        m_sendServer = server;
+        m_sendLogin = account.login;
+        m_sendPassword = account.password;
         m_session.reportMail().setAccount(account);
         Button_envoi->setEnabled(false);
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -235,11 +239,15 @@ void ReportWindow::Button_envoiClick() {
 void ReportWindow::showSendOutcome(const SendOutcome& outcome) {
     QApplication::restoreOverrideCursor();
     Button_envoi->setEnabled(true);
-    if (!outcome.sent && !outcome.messages.isEmpty() &&
-        outcome.messages.front().startsWith(QStringLiteral("Authentification refusée"))) {
-        m_passwordLogin.clear(); // asked again at the next send
-        m_password.clear();
+    if (!m_sendLogin.isEmpty()) {
+        if (outcome.sent) {
+            m_passwords.accepted(m_sendServer, m_sendLogin, m_sendPassword);
+        } else if (!outcome.messages.isEmpty() && outcome.messages.front().startsWith(
+                                                      QStringLiteral("Authentification refusée"))) {
+            m_passwords.refused(m_sendServer, m_sendLogin); // asked again at the next send
+        }
     }
+    m_sendPassword.clear();
     runHandler(m_dialogs, [this, &outcome] {
         for (qsizetype i = 0; i < outcome.messages.size(); ++i) {
             if (i == 0 && !outcome.sent) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "reports/mail_passwords.h"
 #include "reports/report_mail.h"
 
 #include <QWidget>
@@ -15,14 +16,15 @@ namespace vu {
 class ContestSession;
 class StationForm;
 class Dialogs;
+class SecretStore;
 
 // The report mailing window: the message to the contest committee, composed afresh at every
-// activation, and its send.
+// activation, and its send. The SMTP password comes from `secrets` or is asked at the send.
 class ReportWindow : public QWidget {
     Q_OBJECT
 public:
     ReportWindow(ContestSession& session, const StationForm& station, Dialogs& dialogs,
-                 QWidget* parent = nullptr);
+                 SecretStore& secrets, QWidget* parent = nullptr);
 
     // Activation: writes the Cabrillo file and composes the message.
     void FormActivate();
@@ -59,10 +61,13 @@ private:
     Dialogs& m_dialogs;
     QString m_cabrilloPath;
     QPlainTextEdit* m_preview = nullptr;
-    // The password typed for this login, kept for the run (never written anywhere); forgotten
-    // when the server refuses it.
-    QString m_passwordLogin;
-    QString m_password;
+    // The passwords: kept in the secret store once a server took them, and for the run; never
+    // written to a file; forgotten when the server refuses them.
+    MailPasswords m_passwords;
+    // The server, login and password of the send in progress.
+    QString m_sendServer;
+    QString m_sendLogin;
+    QString m_sendPassword;
 };
 
 } // namespace vu

@@ -12,6 +12,7 @@ Options after OUT_DIR change how it answers:
   --tls CERT KEY         speaks TLS from the first byte with that certificate
   --starttls CERT KEY    offers STARTTLS with that certificate and takes no mail without it
   --auth LOGIN PASSWORD  takes mail only after AUTH (PLAIN or LOGIN) with these, over TLS
+  --clear-auth           with --auth: takes AUTH over a plain connection as well
 
 Each stored message also says whether it came over TLS ("secure") and under which login
 ("login", empty without authentication).
@@ -142,7 +143,7 @@ async def main():
     if auth:
         # Over implicit TLS the whole connection is secure from the start.
         settings.update(authenticator=authenticate, auth_required=True,
-                        auth_require_tls=not implicit)
+                        auth_require_tls=not (implicit or option("--clear-auth")))
     server = await loop.create_server(lambda: Server(store, **settings), "127.0.0.1", 0,
                                       ssl=tls_context(implicit) if implicit else None)
     print(server.sockets[0].getsockname()[1], flush=True)

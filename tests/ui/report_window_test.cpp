@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "platform/secret_store.h"
 #include "support/scripted_dialogs.h"
 #include "support/smtp_sink.h"
 #include "support/test_support.h"
@@ -33,7 +34,8 @@ protected:
         app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 3000});
         app.stationForm().setEditSmtp("127.0.0.1");
         app.stationForm().setEditPort(QString::number(sink.port()));
-        window = std::make_unique<ReportWindow>(app.session(), app.stationForm(), dialogs);
+        window = std::make_unique<ReportWindow>(app.session(), app.stationForm(), dialogs,
+                                                app.secretStore());
         window->show();
         window->FormActivate();
     }
@@ -103,7 +105,7 @@ TEST(ReportWindowPassword, ThePasswordIsAskedOnceAndACancelSendsNothing) {
     app.stationForm().setEditPort(QString::number(sink.port()));
     app.stationForm().setEditLogin("d4eri");
     test::ScriptedDialogs dialogs;
-    ReportWindow window(app.session(), app.stationForm(), dialogs);
+    ReportWindow window(app.session(), app.stationForm(), dialogs, app.secretStore());
     const auto send = [&] {
         window.show();
         window.FormActivate();
@@ -124,6 +126,95 @@ TEST(ReportWindowPassword, ThePasswordIsAskedOnceAndACancelSendsNothing) {
     EXPECT_EQ(dialogs.passwordPrompts.size(), 2);
     EXPECT_FALSE(sink.message(2).isEmpty());
     EXPECT_TRUE(dialogs.errors.isEmpty()) << dialogs.errors.join('\n').toStdString();
+}
+
+// A server that takes mail only from "d4eri" with "s3cret" (over the plain connection here):
+// the password comes from the secret store or is asked at the send; a refused one is cleared
+// from the store and the run, so the next send asks.
+class ReportWindowSecrets : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(m_dir.isValid());
+        ASSERT_GT(sink.port(), 0);
+        test::layProgramFolder(m_dir.path(), {"[VGlobales]", "OPERATOR=D4ERI", "[OP]", "NAME=Jean",
+                                              "email=d4eri@orange.fr"});
+        test::layReferenceData(m_dir.path());
+        app.startUp();
+        app.acceptStation();
+        app.setContestFile(m_dir.filePath("Files/LOG.QRP"));
+        app.session().contestFile().createNew(app.session().clock().localNow());
+        app.activateMain();
+        app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 10000});
+        app.stationForm().setEditSmtp("127.0.0.1");
+        app.stationForm().setEditPort(QString::number(sink.port()));
+        app.stationForm().setEditLogin("d4eri");
+    }
+
+    // One send through `window`, to its outcome (the window closes).
+    void send(ReportWindow& window) {
+        window.show();
+        window.FormActivate();
+        QTest::mouseClick(window.Button_envoi, Qt::LeftButton);
+        ASSERT_TRUE(test::waitFor([&] { return !window.isVisible(); }, 10000));
+    }
+
+    QTemporaryDir m_dir;
+    test::FixedTime time{QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC)};
+    Application app{{m_dir.path(), &time, false, {}}};
+    test::ScriptedDialogs dialogs;
+    test::SmtpSink sink{{"--auth", "d4eri", "s3cret", "--clear-auth"}};
+    const QString prompt = QStringLiteral("Mot de passe de d4eri sur 127.0.0.1");
+    const QString refused = QStringLiteral("Authentification refusée par le serveur");
+};
+
+TEST_F(ReportWindowSecrets, AStoredPasswordGoesUnaskedARefusedOneIsClearedAndATakenOneStored) {
+    MemorySecretStore store;
+    ASSERT_TRUE(store.store("127.0.0.1", "d4eri", "changed-since"));
+    ReportWindow window(app.session(), app.stationForm(), dialogs, store);
+
+    send(window); // the stored password, refused
+    EXPECT_TRUE(dialogs.passwordPrompts.isEmpty());
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(refused)) << dialogs.errors[0].toStdString();
+    EXPECT_TRUE(store.items().empty());
+
+    dialogs.passwords = {QStringLiteral("s3cret")};
+    send(window); // asked, taken, stored
+    EXPECT_EQ(dialogs.passwordPrompts, QStringList{prompt});
+    EXPECT_EQ(sink.message(1).value("login").toString(), "d4eri");
+    EXPECT_EQ(store.lookup("127.0.0.1", "d4eri").password, QStringLiteral("s3cret"));
+
+    // The next run finds it in the store.
+    ReportWindow nextRun(app.session(), app.stationForm(), dialogs, store);
+    send(nextRun);
+    EXPECT_EQ(dialogs.passwordPrompts.size(), 1);
+    EXPECT_FALSE(sink.message(2).isEmpty());
+    EXPECT_EQ(dialogs.errors.size(), 1);
+}
+
+TEST_F(ReportWindowSecrets, WithoutASecretServiceThePasswordIsAskedOncePerRunAndAgainWhenRefused) {
+    MemorySecretStore unavailable(false);
+    ReportWindow window(app.session(), app.stationForm(), dialogs, unavailable);
+
+    dialogs.passwords = {QStringLiteral("guess")};
+    send(window);
+    ASSERT_EQ(dialogs.errors.size(), 1);
+    EXPECT_TRUE(dialogs.errors[0].startsWith(refused)) << dialogs.errors[0].toStdString();
+
+    dialogs.passwords = {QStringLiteral("s3cret")};
+    send(window); // asked again after the refusal
+    send(window); // kept for the run
+    EXPECT_EQ(dialogs.passwordPrompts, (QStringList{prompt, prompt}));
+    EXPECT_FALSE(sink.message(2).isEmpty());
+    EXPECT_EQ(dialogs.errors.size(), 1);
+
+    // The next run asks again: nothing was kept anywhere.
+    ReportWindow nextRun(app.session(), app.stationForm(), dialogs, unavailable);
+    dialogs.passwords = {QStringLiteral("s3cret")};
+    send(nextRun);
+    EXPECT_EQ(dialogs.passwordPrompts.size(), 3);
+    EXPECT_FALSE(sink.message(3).isEmpty());
+    EXPECT_EQ(dialogs.errors.size(), 1);
 }
 
 } // namespace
