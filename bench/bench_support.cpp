@@ -19,7 +19,7 @@ QByteArray syntheticLog(int lines) {
         r.stationCall = QStringLiteral("D4ERI");
         r.date = dayValue(day.addDays(i / 1440));
         r.time = timeFraction(QTime(0, 0).addSecs(60 * (i % 1440)));
-        r.band = bandTexts().at(i % 5);
+        r.band = bandTexts().at(i % kBandCount);
         r.call = QStringLiteral("F%1ABC").arg(i);
         r.rstSent = QStringLiteral("599");
         r.rstRcvd = QStringLiteral("599");

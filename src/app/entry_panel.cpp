@@ -83,7 +83,7 @@ void EntryPanel::bandLeft() {
 }
 
 void EntryPanel::bandRight() {
-    if (m_lines.bandIndex() < 4) {
+    if (m_lines.bandIndex() < kBandCount - 1) {
         m_lines.selectBand(m_lines.bandIndex() + 1);
     }
 }

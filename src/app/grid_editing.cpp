@@ -1,5 +1,7 @@
 #include "app/grid_editing.h"
 
+#include "contest_log/contest_terms.h"
+
 namespace vu {
 
 GridEditing::GridEditing(LogTable& table, ContestFile& file, ContestClock& clock, LogLines& lines)
@@ -50,8 +52,7 @@ bool GridEditing::categoryKey(QChar key) {
     }
     const int row = m_table.currentRow();
     LogTable::Batch batch(m_table);
-    m_table.setCell(Col::Category, row,
-                    upper == u'O' ? QStringLiteral("QRO") : QStringLiteral("QRP"));
+    m_table.setCell(Col::Category, row, upper == u'O' ? qroCategory() : qrpCategory());
     m_lines.scoreLine(row);
     return true;
 }

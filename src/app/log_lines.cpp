@@ -1,5 +1,7 @@
 #include "app/log_lines.h"
 
+#include "contest_log/contest_terms.h"
+
 #include <algorithm>
 
 namespace vu {
@@ -19,7 +21,7 @@ void LogLines::rescoreAll() {
 }
 
 void LogLines::selectBand(int column) {
-    m_bandIndex = std::clamp(column, 0, 4);
+    m_bandIndex = std::clamp(column, 0, kBandCount - 1);
     m_table.setCell(Col::Band, m_table.entryRow(), currentBand());
 }
 
@@ -58,7 +60,7 @@ void LogLines::fillFromRoster(int r) {
         }
     }
     if (m_table.cell(Col::Category, r).isEmpty()) {
-        m_table.setCell(Col::Category, r, QStringLiteral("QRP"));
+        m_table.setCell(Col::Category, r, qrpCategory());
     }
 }
 
@@ -82,9 +84,9 @@ void LogLines::load(bool takeLastBand) {
     rescoreAll();
     m_scorer.clearHisContinent();
     m_table.setCell(Col::Band, m_table.entryRow(), currentBand());
-    const qsizetype band = bandTexts().indexOf(m_table.cell(Col::Band, m_table.rowCount() - 2));
-    if (takeLastBand && band >= 0) {
-        selectBand(static_cast<int>(band));
+    const std::optional<int> band = bandColumn(m_table.cell(Col::Band, m_table.rowCount() - 2));
+    if (takeLastBand && band) {
+        selectBand(*band);
     }
     m_table.requestEditor();
 }

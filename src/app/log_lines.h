@@ -36,7 +36,7 @@ public:
     [[nodiscard]] int bandIndex() const { return m_bandIndex; }
     [[nodiscard]] QString currentBand() const { return bandTexts().at(m_bandIndex); }
 
-    // What the roster knows of row r's callsign, a "599" report and the "QRP" category where
+    // What the roster knows of row r's callsign, the default report and the QRP category where
     // they are empty.
     void fillFromRoster(int r);
     // A QSO of now in row r: its number, the current band, the clock's date and time, filled

@@ -1,10 +1,10 @@
 #include "app/radio.h"
 
+#include "contest_log/contest_terms.h"
 #include "contest_log/quick_entry.h"
 #include "platform/rig_control.h"
 
 #include <algorithm>
-#include <array>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -15,29 +15,29 @@ namespace vu {
 
 namespace {
 
-struct BandEdges {
-    double lowHz;
-    double highHz;
-};
-
-// The amateur bands of the five selector columns, widest allocation of the three regions.
-constexpr std::array<BandEdges, 5> kBands = {{{3'500'000, 4'000'000},
-                                              {7'000'000, 7'300'000},
-                                              {14'000'000, 14'350'000},
-                                              {21'000'000, 21'450'000},
-                                              {28'000'000, 29'700'000}}};
-
 bool sendable(QChar c) {
     static const QString punctuation = QStringLiteral(" /?.,=+-'():\"@");
     return (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || punctuation.contains(c);
 }
 
-QString reportSent(const QString& entryText, bool cutNumbers) {
-    const QString given = parseQuickEntry(entryText).rstSent;
+// The quick-entry line as the messages read it: every white space, a line break too, parts
+// its words.
+QuickEntry typedLine(const QString& entryText) {
+    QString words = entryText;
+    for (QChar& c : words) {
+        if (c.isSpace()) {
+            c = u' ';
+        }
+    }
+    return parseQuickEntry(words);
+}
+
+QString reportSent(const QuickEntry& typed, bool cutNumbers) {
+    const QString& given = typed.rstSent;
     const bool digits = !given.isEmpty() && std::all_of(given.begin(), given.end(), [](QChar c) {
         return c >= u'0' && c <= u'9';
     });
-    QString rst = digits ? given : QStringLiteral("599");
+    QString rst = digits ? given : defaultReport();
     if (cutNumbers) {
         rst.replace(u'9', u'N').replace(u'0', u'T');
     }
@@ -46,20 +46,12 @@ QString reportSent(const QString& entryText, bool cutNumbers) {
 
 } // namespace
 
-std::optional<int> bandOfFrequency(double hz) {
-    for (int column = 0; column < static_cast<int>(kBands.size()); ++column) {
-        if (hz >= kBands.at(column).lowHz && hz <= kBands.at(column).highHz) {
-            return column;
-        }
-    }
-    return std::nullopt;
-}
-
 QString expandMessage(const QString& message, const MessageValues& values) {
     QString text = message;
     text.replace(QLatin1String("{MYCALL}"), values.myCall.trimmed());
-    text.replace(QLatin1String("{CALL}"), values.entryText.simplified().section(u' ', 0, 0));
-    text.replace(QLatin1String("{RST}"), reportSent(values.entryText, values.cutNumbers));
+    const QuickEntry typed = typedLine(values.entryText);
+    text.replace(QLatin1String("{CALL}"), typed.call);
+    text.replace(QLatin1String("{RST}"), reportSent(typed, values.cutNumbers));
     QString sent;
     for (const QChar c : text.toUpper()) {
         if (c.isSpace()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contest_log/bands.h"
 #include "contest_log/station_settings.h"
 #include "setup/radio_settings.h"
 
@@ -12,14 +13,10 @@
 
 namespace vu {
 
-// The band selector's column (0 "80" to 4 "10") of a frequency in hertz; nothing outside the
-// contest's five bands.
-[[nodiscard]] std::optional<int> bandOfFrequency(double hz);
-
 // What a function-key message's macros stand for at the moment of sending.
 struct MessageValues {
     QString myCall;    // {MYCALL}: the station callsign
-    QString entryText; // the quick-entry field: {CALL} is its first word, {RST} its report sent
+    QString entryText; // the quick-entry field: {CALL} is its callsign, {RST} its report sent
     bool cutNumbers = false;
 };
 

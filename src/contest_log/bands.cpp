@@ -5,10 +5,37 @@
 namespace vu {
 
 const QStringList& bandTexts() {
-    static const QStringList bands = {QStringLiteral("80"), QStringLiteral("40"),
-                                      QStringLiteral("20"), QStringLiteral("15"),
-                                      QStringLiteral("10")};
-    return bands;
+    static const QStringList texts = [] {
+        QStringList list;
+        for (const Band& band : kBands) {
+            list << band.text.toString();
+        }
+        return list;
+    }();
+    return texts;
+}
+
+std::optional<int> bandColumn(QStringView text) {
+    for (int column = 0; column < kBandCount; ++column) {
+        if (kBands.at(column).text == text) {
+            return column;
+        }
+    }
+    return std::nullopt;
+}
+
+const Band* bandNamed(QStringView text) {
+    const std::optional<int> column = bandColumn(text);
+    return column ? &kBands.at(*column) : nullptr;
+}
+
+std::optional<int> bandOfFrequency(double hz) {
+    for (int column = 0; column < kBandCount; ++column) {
+        if (hz >= kBands.at(column).lowHz && hz <= kBands.at(column).highHz) {
+            return column;
+        }
+    }
+    return std::nullopt;
 }
 
 bool workedOnBand(const LogTable& table, const QString& call, const QString& band) {

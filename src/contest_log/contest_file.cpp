@@ -2,6 +2,7 @@
 
 #include "platform/paths.h"
 
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_format.h"
 #include "platform/durable_file.h"
 #include "platform/errors.h"

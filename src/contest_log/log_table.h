@@ -27,11 +27,6 @@ enum class Col : int {
 constexpr int kLogColumns = 13;
 
 // Told of every change of a LogTable, so that a view can follow it.
-// The signal report a QSO gets when none is given.
-[[nodiscard]] inline QString defaultReport() {
-    return QStringLiteral("599");
-}
-
 class LogTableListener {
 public:
     virtual ~LogTableListener() = default;

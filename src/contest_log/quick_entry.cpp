@@ -1,6 +1,6 @@
 #include "contest_log/quick_entry.h"
 
-#include "contest_log/log_table.h"
+#include "contest_log/contest_terms.h"
 
 #include <limits>
 
@@ -83,7 +83,7 @@ QString shortReport(const QString& digit) {
 void readLaterToken(const QString& token, QString& shortTarget, int oneCharError, QuickEntry& e) {
     if (token.size() == 1) {
         if (token == u'O') {
-            e.category = QStringLiteral("QRO");
+            e.category = qroCategory();
         } else if (isDigit1to9(token)) {
             shortTarget = shortReport(token);
         } else {
@@ -180,7 +180,7 @@ QuickEntry parseQuickEntry(const QString& text) {
     // Token 2: normally the report sent.
     if (t2.size() == 1) {
         if (t2 == u'O') {
-            e.category = QStringLiteral("QRO");
+            e.category = qroCategory();
         } else if (!numericValue(t2)) {
             e.error = EntryBadToken2;
         } else if (isDigit1to9(t2)) {

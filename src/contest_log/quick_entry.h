@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contest_log/contest_terms.h"
+
 #include <QString>
 #include <optional>
 
@@ -17,9 +19,9 @@ enum EntryError : int {
 // What one quick-entry line says about a QSO.
 struct QuickEntry {
     QString call;
-    QString rstSent; // empty when not given ("599" is filled in by the entry flow)
+    QString rstSent; // empty when not given (the entry flow fills in the default report)
     QString rstRcvd;
-    QString category = QStringLiteral("QRP");
+    QString category = qrpCategory();
     int error = EntryOk;
     // Where token 2 stands, for highlighting it: len1 + 1 as if one blank followed the callsign.
     int selectionStart = 0;

@@ -1,5 +1,7 @@
 #include "reports/adif.h"
 
+#include "contest_log/bands.h"
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_format.h"
 #include "platform/ascii_text.h"
 #include "platform/cp1252.h"
@@ -44,15 +46,16 @@ QString headerElement(QStringView name, QStringView value) {
     return out;
 }
 
-// Appends the FREQ field of a band in megahertz; only its blank for an unknown band.
-void appendFrequency(QString& out, const QString& band) {
-    static const QStringList bands = {"80", "40", "20", "15", "10"};
-    static const QStringList megahertz = {"3.5", "7", "14", "21", "28"};
-    const qsizetype i = bands.indexOf(band);
-    if (i < 0) {
+// Appends the BAND and FREQ fields of a log's band cell: a text that names no band of the contest
+// keeps its BAND ("160M") and gets only the blank of its FREQ.
+void appendBand(QString& out, const QString& cell) {
+    const Band* band = bandNamed(cell);
+    if (band == nullptr) {
+        appendField(out, u"BAND", QString(cell + u'M'));
         out += u' ';
     } else {
-        appendField(out, u"FREQ", megahertz[i]);
+        appendField(out, u"BAND", band->adifBand);
+        appendField(out, u"FREQ", band->adifMhz);
     }
 }
 
@@ -90,8 +93,8 @@ void produceLines(const LogTable& table, const ReportStation& station, const QSt
     appendField(mine, u"MY_NAME", station.acceptedName);
     appendField(mine, u"OPERATOR", station.operatorCall);
     appendField(mine, u"MY_STATION", station.stationCall);
-    mine += station.category == QLatin1String("QRP") ? QLatin1String("<TX_PWR:1>5 ")
-                                                     : QLatin1String("<TX_PWR:3>100 ");
+    mine += station.category == qrpCategory() ? QLatin1String("<TX_PWR:1>5 ")
+                                              : QLatin1String("<TX_PWR:3>100 ");
     appendField(mine, u"MY_STREET", station.street);
     appendField(mine, u"MY_CITY", station.city);
     appendField(mine, u"MY_POSTAL_CODE", station.zipCode);
@@ -126,8 +129,7 @@ void produceLines(const LogTable& table, const ReportStation& station, const QSt
         appendField(record, u"QSO_DATE", formatCompactDate(date));
         appendField(record, u"TIME_ON", formatCompactTime(time));
         record += QLatin1String("<MODE:2>CW ");
-        appendField(record, u"BAND", band + u'M');
-        appendFrequency(record, band);
+        appendBand(record, band);
         appendField(record, u"RST_SENT", table.cell(Col::RstSent, row));
         appendField(record, u"RST_RCVD", table.cell(Col::RstRcvd, row));
         if (!firstName.isEmpty()) {

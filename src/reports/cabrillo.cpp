@@ -1,5 +1,7 @@
 #include "reports/cabrillo.h"
 
+#include "contest_log/bands.h"
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_format.h"
 #include "platform/ascii_text.h"
 #include "platform/cp1252.h"
@@ -32,10 +34,8 @@ QString cabrilloTime(const QString& cell) {
 } // namespace
 
 QString cabrilloFrequency(const QString& band) {
-    static const QStringList bands = {"80", "40", "20", "15", "10"};
-    static const QStringList kilohertz = {" 3500", " 7000", "14000", "21000", "28000"};
-    const qsizetype i = bands.indexOf(band);
-    return i < 0 ? QString() : kilohertz[i];
+    const Band* named = bandNamed(band);
+    return named == nullptr ? QString() : named->cabrilloKhz.toString();
 }
 
 QString cabrilloReceivedNumber(QString member) {
@@ -54,11 +54,11 @@ QStringList cabrilloHeader(const ReportStation& station, const QString& version)
         QStringLiteral("CALLSIGN: ") + toAsciiText(station.stationCall),
         QStringLiteral("CATEGORY-MODE: CW"),
         QStringLiteral("CATEGORY-OPERATOR: SINGLE-OP"),
-        station.category == QLatin1String("QRP") ? QStringLiteral("CATEGORY-POWER: QRP")
-                                                 : QStringLiteral("CATEGORY-POWER: HIGH"),
+        station.category == qrpCategory() ? QStringLiteral("CATEGORY-POWER: QRP")
+                                          : QStringLiteral("CATEGORY-POWER: HIGH"),
         QStringLiteral("CATEGORY-TRANSMITTER: ONE"),
-        station.clubTyped == QLatin1String("NM") ? QStringLiteral("CLUB: NM")
-                                                 : QStringLiteral("CLUB: ZIR"),
+        QStringLiteral("CLUB: ") +
+            (station.clubTyped == nonMemberNumber() ? nonMemberNumber() : QStringLiteral("ZIR")),
         QStringLiteral("NAME: ") + toAsciiText(station.name),
         QStringLiteral("ADDRESS: ") + toAsciiText(station.street),
         QStringLiteral("ADDRESS-CITY: ") + toAsciiText(station.city),
@@ -75,10 +75,8 @@ QStringList cabrilloLines(const LogTable& table, const ReportStation& station,
     QStringList lines = cabrilloHeader(station, version);
 
     // The sender's fields are the same on every line.
-    const QString sent =
-        field(station.stationCall, 13) + field(QStringLiteral("599"), 3) +
-        field(station.clubNumber, 4) +
-        field(station.qrpTicked ? QStringLiteral("QRP") : QStringLiteral("QRO"), 3);
+    const QString sent = field(station.stationCall, 13) + field(defaultReport(), 3) +
+                         field(station.clubNumber, 4) + field(categoryOf(station.qrpTicked), 3);
     // Every log line, blank ones included: not the title row nor the entry row. A contact whose
     // date or time does not read stops the report, naming its line, rather than going out
     // without them.
@@ -102,7 +100,7 @@ QStringList cabrilloLines(const LogTable& table, const ReportStation& station,
         lines << field(QStringLiteral("QSO:"), 4) +
                      (frequency.isEmpty() ? QString() : field(frequency, 5)) +
                      field(QStringLiteral("CW"), 2) + field(date, 10) + field(time, 4) + sent +
-                     field(table.cell(Col::Call, row), 13) + field(QStringLiteral("599"), 3) +
+                     field(table.cell(Col::Call, row), 13) + field(defaultReport(), 3) +
                      field(cabrilloReceivedNumber(table.cell(Col::Member, row)), 4) +
                      field(table.cell(Col::Category, row), 4);
     }

@@ -1,5 +1,6 @@
 #include "reports/cabrillo_check.h"
 
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_format.h"
 #include "platform/ascii_text.h"
 #include "reports/cabrillo.h"
@@ -164,7 +165,7 @@ void checkSender(const ReportStation& station, Checker& check) {
         check.warning(QStringLiteral("QSO lines: ") +
                       cutText(QStringLiteral("station callsign"), station.stationCall, kCallWidth));
     }
-    if (!isAllDigits(station.clubNumber) && station.clubNumber != QLatin1String("NM")) {
+    if (!isAllDigits(station.clubNumber) && station.clubNumber != nonMemberNumber()) {
         check.error(QStringLiteral("QSO lines: sent club number %1 is neither a number nor "
                                    "\"NM\"")
                         .arg(quoted(station.clubNumber)));
@@ -215,7 +216,7 @@ std::optional<qint64> checkQso(const LogTable& table, int row, Checker& check) {
     const QString number = cabrilloReceivedNumber(table.cell(Col::Member, row));
     if (number.isEmpty()) {
         check.error(label + QStringLiteral("empty received club number"));
-    } else if (!isAllDigits(number) && number != QLatin1String("NM")) {
+    } else if (!isAllDigits(number) && number != nonMemberNumber()) {
         check.error(label + QStringLiteral("received club number %1 is neither a number nor "
                                            "\"NM\"")
                                 .arg(quoted(number)));

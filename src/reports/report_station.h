@@ -10,7 +10,7 @@ struct ReportStation {
     QString stationCall;   // station callsign (MY_STATION)
     QString operatorCall;  // operator callsign (OPERATOR)
     QString clubNumber;    // station club number (MY_NRZRB)
-    QString category;      // station category, "QRP" or "QRO"
+    QString category;      // station category, qrpCategory() or qroCategory()
     QString email;         // station e-mail address as the station form last accepted it
     QString clubTyped;     // text of Edit_NZRB
     QString name;          // text of Edit_nom

@@ -13,9 +13,8 @@ LogStatistics logStatistics(const LogTable& table, const ScoreBoard& board) {
     figures.points = board.totalPoints;
     figures.multipliers = board.multipliers;
     figures.score = board.score;
-    const QStringList& bands = bandTexts();
     for (size_t b = 0; b < figures.bands.size(); ++b) {
-        figures.bands.at(b).band = bands.at(static_cast<qsizetype>(b));
+        figures.bands.at(b).band = kBands.at(b).text.toString();
     }
 
     struct Timed {
@@ -31,7 +30,7 @@ LogStatistics logStatistics(const LogTable& table, const ScoreBoard& board) {
         if (!table.cell(Col::Dupe, r).isEmpty()) {
             ++figures.dupes;
         }
-        const auto band = static_cast<int>(bands.indexOf(table.cell(Col::Band, r)));
+        const int band = bandColumn(table.cell(Col::Band, r)).value_or(-1);
         if (band >= 0) {
             BandFigures& figure = figures.bands.at(static_cast<size_t>(band));
             ++figure.qsos;

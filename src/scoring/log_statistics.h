@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contest_log/bands.h"
 #include "contest_log/log_table.h"
 #include "scoring/scoring.h"
 
@@ -24,7 +25,7 @@ struct BandFigures {
 // The QSOs of one clock hour (UTC), by band in the order 80, 40, 20, 15, 10.
 struct HourFigures {
     QDateTime hour;
-    std::array<int, 5> qsos{};
+    std::array<int, kBandCount> qsos{};
 };
 
 // The figures of a scored log: totals, bands, hours and the operating time.
@@ -34,7 +35,7 @@ struct LogStatistics {
     int points = 0;
     int multipliers = 0;
     qint64 score = 0;
-    std::array<BandFigures, 5> bands;
+    std::array<BandFigures, kBandCount> bands;
     // Every clock hour from the first QSO's to the last's, empty hours included; QSOs whose date
     // or time does not read count in the totals and bands only.
     std::vector<HourFigures> hours;

@@ -1,6 +1,7 @@
 #include "scoring/scoring.h"
 
 #include "contest_log/bands.h"
+#include "contest_log/contest_terms.h"
 #include "platform/text_trim.h"
 #include "scoring/member_roster.h"
 
@@ -10,9 +11,9 @@ namespace vu {
 
 namespace {
 
-const QString kQrp = QStringLiteral("QRP");
-const QString kQro = QStringLiteral("QRO");
-const QString kNonMember = QStringLiteral("NM");
+const QString kQrp = qrpCategory();
+const QString kQro = qroCategory();
+const QString kNonMember = nonMemberNumber();
 const QString kDeceased = QStringLiteral("DCD");
 const QString kClubStation = QStringLiteral("D8ADO");
 const QString kClubStationPoints = QStringLiteral("20");
@@ -22,11 +23,18 @@ const QString kDupePoints = QStringLiteral("0");
 } // namespace
 
 QString multiplierMark(const QString& band) {
-    static const QStringList marks = {QStringLiteral("M - - - -"), QStringLiteral("- M - - -"),
-                                      QStringLiteral("- - M - -"), QStringLiteral("- - - M -"),
-                                      QStringLiteral("- - - - M")};
-    const qsizetype at = bandTexts().indexOf(band);
-    return at < 0 ? QString() : marks.at(at);
+    // One place a band, "-" for the others: "- M - - -" on the second band.
+    static const QStringList marks = [] {
+        QStringList list;
+        for (int column = 0; column < kBandCount; ++column) {
+            QStringList places(kBandCount, QStringLiteral("-"));
+            places[column] = QStringLiteral("M");
+            list << places.join(u' ');
+        }
+        return list;
+    }();
+    const std::optional<int> at = bandColumn(band);
+    return at ? marks.at(*at) : QString();
 }
 
 QString pointsFor(const QString& stationCategory, const QString& hisCategory, bool sameContinent) {

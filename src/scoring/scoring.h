@@ -26,7 +26,7 @@ struct ScoreBoard {
 [[nodiscard]] QString multiplierMark(const QString& band);
 // Points of a line that is neither a duplicate nor a club-station contact: by the own and the
 // worked station's categories and whether both are on one continent; empty when the worked
-// station's category is neither "QRP" nor "QRO".
+// station's category is neither qrpCategory() nor qroCategory().
 [[nodiscard]] QString pointsFor(const QString& stationCategory, const QString& hisCategory,
                                 bool sameContinent);
 // "Score = P x M = S".

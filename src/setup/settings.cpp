@@ -1,6 +1,7 @@
 #include "setup/settings.h"
 
 #include "contest_log/contest_clock.h"
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_table.h"
 #include "contest_log/station_settings.h"
 #include "platform/errors.h"
@@ -76,12 +77,12 @@ void SettingsFile::load() {
     st.dxcc = text(kGlobals, "MY_DXCC");
     st.stationCall = text(kGlobals, "MY_STATION");
     st.clubNumber = text(kGlobals, "MY_NRZRB");
-    st.category = text(kGlobals, "MY_CATEGORIE", QStringLiteral("QRP"));
+    st.category = text(kGlobals, "MY_CATEGORIE", qrpCategory());
 
     // The fields' change rules run as typing would, consulting the roster and country table.
     const QString storedStation = st.stationCall;
     EveryStep steps; // a value that fails leaves the ones after it to arrive
-    steps.run([&] { m_t.stationForm.setQrpChecked(st.category == QLatin1String("QRP")); });
+    steps.run([&] { m_t.stationForm.setQrpChecked(st.category == qrpCategory()); });
     steps.run([&] { m_t.stationForm.setEditOp(st.operatorCall); });
     steps.run([&] { m_t.stationForm.setEditStation(storedStation); });
     StationForm& form = m_t.stationForm;
@@ -152,8 +153,7 @@ void SettingsFile::save(const QString& version) const {
     put(kGlobals, "MY_DXCC", st.dxcc);
     put(kGlobals, "MY_STATION", st.stationCall);
     put(kGlobals, "MY_NRZRB", st.clubNumber);
-    put(kGlobals, "MY_CATEGORIE",
-        m_t.stationForm.qrpChecked() ? QStringLiteral("QRP") : QStringLiteral("QRO"));
+    put(kGlobals, "MY_CATEGORIE", categoryOf(m_t.stationForm.qrpChecked()));
 
     const StationForm& form = m_t.stationForm;
     put(kOp, "NAME", form.editNom());

@@ -1,5 +1,6 @@
 #include "setup/station_form.h"
 
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_table.h"
 #include "platform/cp1252.h"
 #include "platform/errors.h"
@@ -106,7 +107,7 @@ QString StationForm::activate() {
         prompt = QStringLiteral("___________    Saisissez votre CALL et Choisissez votre catégorie "
                                 "(QRP ou QRO)    ____________");
     }
-    m_station.category = m_qrp ? QStringLiteral("QRP") : QStringLiteral("QRO");
+    m_station.category = categoryOf(m_qrp);
     m_mainCategoryLabel = m_station.category;
     return prompt;
 }
@@ -269,7 +270,7 @@ void StationForm::setQrpChecked(bool checked) {
 
 void StationForm::checkBoxQrpClick() {
     m_declarationVisible = m_qrp;
-    m_station.category = m_qrp ? QStringLiteral("QRP") : QStringLiteral("QRO");
+    m_station.category = categoryOf(m_qrp);
     m_mainCategoryLabel = m_station.category;
 }
 

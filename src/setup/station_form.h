@@ -1,5 +1,6 @@
 #pragma once
 
+#include "contest_log/contest_terms.h"
 #include "contest_log/station_settings.h"
 #include "platform/backup_volumes.h"
 
@@ -204,7 +205,7 @@ private:
     bool m_infoInternetVisible = true;
     QString m_labelInfoInternet = QStringLiteral("Internet");
     QString m_mainStationLabel;
-    QString m_mainCategoryLabel = QStringLiteral("QRP"); // as designed
+    QString m_mainCategoryLabel = qrpCategory(); // as designed
 
     // What the operator can change in the window, kept by keep().
     struct Kept {

@@ -25,7 +25,7 @@ void BandSelector::setSelected(int column) {
 }
 
 QSize BandSelector::sizeHint() const {
-    return {5 * kCellWidth + 1, kCellHeight + 1};
+    return {kBandCount * kCellWidth + 1, kCellHeight + 1};
 }
 
 QRect BandSelector::cellRect(int column) const {
@@ -37,7 +37,7 @@ void BandSelector::paintEvent(QPaintEvent* /*event*/) {
     QFont bold = font();
     bold.setBold(true);
     painter.setFont(bold);
-    for (int c = 0; c < 5; ++c) {
+    for (int c = 0; c < kBandCount; ++c) {
         const QRect cell = cellRect(c);
         const bool selected = c == m_selected;
         painter.fillRect(cell, selected ? QColor(255, 0, 0) : palette().base().color());
@@ -51,7 +51,7 @@ void BandSelector::paintEvent(QPaintEvent* /*event*/) {
 
 void BandSelector::mousePressEvent(QMouseEvent* event) {
     const int column = static_cast<int>(event->position().x()) / kCellWidth;
-    if (column >= 0 && column < 5) {
+    if (column >= 0 && column < kBandCount) {
         Q_EMIT bandClicked(column);
     }
 }

@@ -1,6 +1,7 @@
 #include "ui/main_window.h"
 
 #include "app/contest_session.h"
+#include "contest_log/contest_terms.h"
 #include "platform/errors.h"
 #include "setup/file_naming.h"
 #include "setup/station_form.h"
@@ -304,7 +305,7 @@ void MainWindow::buildEntryPanel() {
     setTextColour(Label_erreur, Qt::red);
     Label_station = new QLabel(Panel3);
     setTextColour(Label_station, Qt::blue);
-    Label_categorie = new QLabel(QStringLiteral("QRP"), Panel3);
+    Label_categorie = new QLabel(qrpCategory(), Panel3);
     setTextColour(Label_categorie, Qt::blue);
     Label_frequence = new QLabel(Panel3);
     Label_vitesse_cw = new QLabel(Panel3);

@@ -84,7 +84,7 @@ TEST_F(EnterScoringTest, ARandomRoadKeepsTheFiguresOfAFullRescoring) {
             const int r = logRow();
             table.setCell(Col::Call, r, calls.at(pick(calls.size())));
             if (pick(3) == 0) {
-                table.setCell(Col::Band, r, bandTexts().at(pick(5)));
+                table.setCell(Col::Band, r, bandTexts().at(pick(kBandCount)));
             }
             table.setCurrentCell(static_cast<int>(Col::Call), r);
             editing.enter();

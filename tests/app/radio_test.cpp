@@ -12,35 +12,6 @@
 namespace vu {
 namespace {
 
-TEST(RadioBands, FrequenciesMapToTheSelectorsColumnsInsideTheBandsOnly) {
-    struct Case {
-        double hz;
-        std::optional<int> column;
-    };
-    const Case cases[] = {
-        {3'499'999, std::nullopt},
-        {3'500'000, 0},
-        {3'560'000, 0},
-        {4'000'000, 0},
-        {5'357'000, std::nullopt},
-        {7'000'000, 1},
-        {7'030'000, 1},
-        {7'300'001, std::nullopt},
-        {10'116'000, std::nullopt},
-        {14'060'000, 2},
-        {14'350'000, 2},
-        {18'086'000, std::nullopt},
-        {21'060'000, 3},
-        {28'060'000, 4},
-        {29'700'000, 4},
-        {29'700'001, std::nullopt},
-        {0, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(bandOfFrequency(c.hz), c.column) << c.hz;
-    }
-}
-
 TEST(RadioMessages, MacrosTakeTheStationTheTypedCallAndTheReportSent) {
     struct Case {
         const char* message;

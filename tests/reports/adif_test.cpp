@@ -14,17 +14,10 @@ namespace {
 
 using test::logTableOf;
 
+// The report station with a name typed but not accepted: the file gives the accepted one.
 ReportStation d4eri() {
-    ReportStation s;
-    s.stationCall = QStringLiteral("D4ERI/P");
-    s.operatorCall = QStringLiteral("D4ERI");
-    s.category = QStringLiteral("QRP");
-    s.acceptedName = QStringLiteral("Hélène Dupré");
+    ReportStation s = test::reportStation();
     s.name = QStringLiteral("typed, not accepted");
-    s.street = QStringLiteral("1 rue des Lilas");
-    s.city = QStringLiteral("Lyon");
-    s.zipCode = QStringLiteral("69001");
-    s.emailTyped = QStringLiteral("d4eri@example.org ");
     return s;
 }
 

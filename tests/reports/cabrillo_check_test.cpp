@@ -10,23 +10,10 @@ namespace vu {
 namespace {
 
 using test::logTableOf;
+using test::reportStation;
 
-ReportStation d4eri() {
-    ReportStation s;
-    s.stationCall = QStringLiteral("D4ERI/P");
-    s.operatorCall = QStringLiteral("D4ERI");
-    s.clubNumber = QStringLiteral("123");
-    s.category = QStringLiteral("QRP");
-    s.email = QStringLiteral("d4eri@example.org");
-    s.clubTyped = QStringLiteral("123");
-    s.name = QStringLiteral("Hélène Dupré");
-    s.street = QStringLiteral("1 rue des Lilas");
-    s.city = QStringLiteral("Lyon");
-    s.zipCode = QStringLiteral("69001");
-    return s;
-}
-
-QStringList findings(const std::vector<QStringList>& rows, const ReportStation& station = d4eri()) {
+QStringList findings(const std::vector<QStringList>& rows,
+                     const ReportStation& station = reportStation()) {
     return checkCabrillo(logTableOf(rows), station, "7.1.1.0").lines();
 }
 
@@ -37,10 +24,10 @@ TEST(CabrilloCheck, AReportTheRobotTakesHasNoFinding) {
         logTableOf({kGood,
                     {"2", "20", "15/01/2024", "08:06", "DL1ABC/P", "", "", "NM", "QRO"},
                     {"3", "40", "16/01/2024", "09:00", "F6ABC", "", "", "*45", "QRP"}}),
-        d4eri(), "7.1.1.0");
+        reportStation(), "7.1.1.0");
     EXPECT_TRUE(check.empty()) << check.lines().join(u'\n').toStdString();
     EXPECT_FALSE(check.hasErrors());
-    EXPECT_TRUE(checkCabrillo(LogTable(), d4eri(), "7.1.1.0").empty());
+    EXPECT_TRUE(checkCabrillo(LogTable(), reportStation(), "7.1.1.0").empty());
 }
 
 TEST(CabrilloCheck, StationValuesTheRobotNeeds) {
@@ -69,7 +56,7 @@ TEST(CabrilloCheck, StationValuesTheRobotNeeds) {
          {"warning: QSO lines: sent club number \"12345\" is cut to 4 characters (\"1234\")"}},
     };
     for (const Case& c : cases) {
-        ReportStation station = d4eri();
+        ReportStation station = reportStation();
         c.change(station);
         EXPECT_EQ(findings({kGood}, station), c.findings) << c.findings.join(u'|').toStdString();
     }
@@ -110,7 +97,7 @@ TEST(CabrilloCheck, HeaderLinesFollowTheCabrilloRules) {
               (QStringList{"error: the report does not begin with START-OF-LOG",
                            "error: START-OF-LOG: \"2.0\" is not version 3.0"}));
     // The header the writer makes passes.
-    EXPECT_TRUE(checkCabrilloHeader(cabrilloHeader(d4eri(), "7.1.1.0")).empty());
+    EXPECT_TRUE(checkCabrilloHeader(cabrilloHeader(reportStation(), "7.1.1.0")).empty());
 }
 
 TEST(CabrilloCheck, QsoLineFindingsNameTheLogLine) {
@@ -160,7 +147,7 @@ TEST(CabrilloCheck, QsoLineFindingsNameTheLogLine) {
     for (const Case& c : cases) {
         const QStringList first = {"1", "40", "15/01/2024", "08:00", "F6ABC", "", "", "NM", "QRP"};
         EXPECT_EQ(findings({first, c.row}), c.findings) << c.row.join(u'|').toStdString();
-        EXPECT_EQ(checkCabrillo(logTableOf({first, c.row}), d4eri(), "7.1.1.0").hasErrors(),
+        EXPECT_EQ(checkCabrillo(logTableOf({first, c.row}), reportStation(), "7.1.1.0").hasErrors(),
                   c.findings.first().startsWith("error: "));
     }
 }
@@ -175,7 +162,7 @@ TEST(CabrilloCheck, OrderDuplicatesAndSpanAreWarnings) {
             {"5", "40", "17/01/2024", "08:05", "D8ADO", "", "", "45", "QRP"},
             {"6", "40", "17/01/2024", "08:06", "F6ABC", "", "", "NM", "QRP"},
         }),
-        d4eri(), "7.1.1.0");
+        reportStation(), "7.1.1.0");
     EXPECT_EQ(check.lines(),
               (QStringList{"warning: line 2: out of time order (earlier than line 1)",
                            "warning: line 5: duplicate of line 1 (D8ADO on 40 m)",

@@ -15,19 +15,10 @@ namespace {
 
 using test::logTableOf;
 
+// The report station, not portable: D4ERI.
 ReportStation d4eri() {
-    ReportStation s;
+    ReportStation s = test::reportStation();
     s.stationCall = QStringLiteral("D4ERI");
-    s.operatorCall = QStringLiteral("D4ERI");
-    s.clubNumber = QStringLiteral("123");
-    s.category = QStringLiteral("QRP");
-    s.email = QStringLiteral("d4eri@example.org");
-    s.clubTyped = QStringLiteral("123");
-    s.name = QStringLiteral("Hélène Dupré");
-    s.street = QStringLiteral("1 rue des Lilas");
-    s.city = QStringLiteral("Lyon");
-    s.zipCode = QStringLiteral("69001");
-    s.qrpTicked = true;
     return s;
 }
 

@@ -297,27 +297,19 @@ TEST(CountryTable, AMissingCountryFileIsFetchedOnlyWhenAllowed) {
 
 TEST(CountryTable, BadCountryFilesGiveEmptyResultsWithoutACrash) {
     const QByteArray real = test::readFile(test::fixture("cty_wt.dat"));
-    const QByteArray binary = test::randomBytes(64 * 1024, 42);
-    struct Case {
-        const char* what;
-        QByteArray file;
-        bool someLines;
-    };
-    const Case cases[] = {
-        {"empty", "", false},
-        {"header only", kHeader, false},
-        {"truncated", real.left(real.size() / 2), true},
-        {"binary", binary, false},
-        {"one very long line", QByteArray(4 * 1024 * 1024, 'A'), false},
-        {"very long alias item",
-         kHeader + "# ADIF 1\r\nX:  1:  2:  EU:  0:  0:  0:  XP:\r\n" + QByteArray(1 << 20, 'B') +
-             ";\r\n",
-         true},
-        {"no semicolon", QByteArray(real).replace(';', ' '), false},
-        {"no colon", QByteArray(real).replace(':', ' '), false},
-    };
-    for (const Case& c : cases) {
-        for (const QByteArray& file : {c.file, test::withLf(c.file)}) {
+    const std::vector<test::DamagedFile> cases =
+        test::damagedFiles(real, 42, 'A',
+                           {
+                               {"header only", kHeader, false},
+                               {"very long alias item",
+                                kHeader + "# ADIF 1\r\nX:  1:  2:  EU:  0:  0:  0:  XP:\r\n" +
+                                    QByteArray(1 << 20, 'B') + ";\r\n",
+                                true},
+                               {"no semicolon", QByteArray(real).replace(';', ' '), false},
+                               {"no colon", QByteArray(real).replace(':', ' '), false},
+                           });
+    for (const test::DamagedFile& c : cases) {
+        for (const QByteArray& file : {c.bytes, test::withLf(c.bytes)}) {
             SCOPED_TRACE(c.what);
             CountryFolder folder(file);
             CountryTable table(folder.path());
@@ -327,10 +319,10 @@ TEST(CountryTable, BadCountryFilesGiveEmptyResultsWithoutACrash) {
             } catch (const AppError&) {
                 reported = true; // the file gives no country, or records run into others
             }
-            if (!c.someLines && QByteArrayView(c.what) != "binary") {
+            if (!c.someLinesAnswer && QByteArrayView(c.what) != "binary") {
                 EXPECT_TRUE(reported);
             }
-            if (c.someLines) {
+            if (c.someLinesAnswer) {
                 EXPECT_GT(table.index().lineCount(), 0);
             } else if (QByteArrayView(c.what) != "binary") {
                 EXPECT_EQ(table.index().lineCount(), 0);
@@ -339,7 +331,7 @@ TEST(CountryTable, BadCountryFilesGiveEmptyResultsWithoutACrash) {
             for (const QString& call : QStringList{"D4ERI", "1A", "", "/", QString(100000, u'X')}) {
                 (void)table.lookUpCountry(call);
             }
-            if (!c.someLines && QByteArrayView(c.what) != "binary") {
+            if (!c.someLinesAnswer && QByteArrayView(c.what) != "binary") {
                 EXPECT_FALSE(table.lookUpCountry("D4ERI").found());
             }
         }

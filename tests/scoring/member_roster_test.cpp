@@ -157,26 +157,19 @@ TEST(MemberRoster, AnUnreadableRosterIsAFileError) {
 
 TEST(MemberRoster, BadRostersGiveNonMembersWithoutACrash) {
     const QByteArray real = test::readFile(test::fixture("roster_sample.csv"));
-    const QByteArray binary = test::randomBytes(64 * 1024, 7);
-    struct Case {
-        const char* what;
-        QByteArray roster;
-        bool firstMemberFound;
-    };
-    const Case cases[] = {
-        {"empty", "", false},
-        {"truncated", real.left(real.size() / 2), true},
-        {"binary", binary, false},
-        {"one very long line", QByteArray(4 * 1024 * 1024, 'D'), false},
-        {"very long field", "D8ADO,1," + QByteArray(1 << 20, 'x') + ",x\r\n", true},
-        {"no separator", QByteArray(real).replace(',', ' '), false},
-    };
-    for (const Case& c : cases) {
-        for (const QByteArray& roster : {c.roster, test::withLf(c.roster)}) {
+    // A roster whose lines answer gives its first member.
+    const std::vector<test::DamagedFile> cases = test::damagedFiles(
+        real, 7, 'D',
+        {
+            {"very long field", "D8ADO,1," + QByteArray(1 << 20, 'x') + ",x\r\n", true},
+            {"no separator", QByteArray(real).replace(',', ' '), false},
+        });
+    for (const test::DamagedFile& c : cases) {
+        for (const QByteArray& roster : {c.bytes, test::withLf(c.bytes)}) {
             SCOPED_TRACE(c.what);
             RosterFolder folder(roster);
             MemberRoster members(folder.path());
-            EXPECT_EQ(members.lookUpMember("D8ADO").number == "1", c.firstMemberFound);
+            EXPECT_EQ(members.lookUpMember("D8ADO").number == "1", c.someLinesAnswer);
             for (const QString& call : QStringList{"", "/", "RU6SQZ", QString(100000, u'D')}) {
                 (void)members.lookUpMember(call);
             }

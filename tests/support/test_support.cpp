@@ -139,6 +139,37 @@ LogTable logTableOf(const std::vector<QStringList>& lines) {
     return table;
 }
 
+ReportStation reportStation() {
+    ReportStation s;
+    s.stationCall = QStringLiteral("D4ERI/P");
+    s.operatorCall = QStringLiteral("D4ERI");
+    s.clubNumber = QStringLiteral("123");
+    s.category = QStringLiteral("QRP");
+    s.email = QStringLiteral("d4eri@example.org");
+    s.clubTyped = QStringLiteral("123");
+    s.name = QStringLiteral("Hélène Dupré");
+    s.acceptedName = QStringLiteral("Hélène Dupré");
+    s.street = QStringLiteral("1 rue des Lilas");
+    s.city = QStringLiteral("Lyon");
+    s.zipCode = QStringLiteral("69001");
+    s.emailTyped = QStringLiteral("d4eri@example.org ");
+    s.qrpTicked = true;
+    return s;
+}
+
+std::vector<DamagedFile> damagedFiles(const QByteArray& sound, quint32 seed, char filler,
+                                      std::vector<DamagedFile> ownDamages) {
+    std::vector<DamagedFile> files = {
+        {"empty", "", false},
+        {"truncated", sound.left(sound.size() / 2), true},
+        {"binary", randomBytes(64 * 1024, seed), false},
+        {"one very long line", QByteArray(4 * 1024 * 1024, filler), false},
+    };
+    files.insert(files.end(), std::make_move_iterator(ownDamages.begin()),
+                 std::make_move_iterator(ownDamages.end()));
+    return files;
+}
+
 Record lineRecord(const QString& call, const QString& band, QDate date, QTime time,
                   const QString& member, const QString& category) {
     Record r;

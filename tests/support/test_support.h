@@ -3,6 +3,7 @@
 #include "app/application.h"
 #include "contest_log/contest_clock.h"
 #include "contest_log/contest_file.h"
+#include "reports/report_station.h"
 
 #include <QByteArray>
 #include <QString>
@@ -86,6 +87,23 @@ private:
 // A log table holding these log lines (each the texts of columns 0, 1, ...) between the title
 // row and an empty entry row.
 [[nodiscard]] LogTable logTableOf(const std::vector<QStringList>& lines);
+
+// The station of the report tests: D4ERI/P, operated by D4ERI, member 123, QRP, in Lyon; the
+// form's texts are those it accepted.
+[[nodiscard]] ReportStation reportStation();
+
+// A damaged reference file (country file, roster) and whether some of its lines still answer.
+struct DamagedFile {
+    const char* what;
+    QByteArray bytes;
+    bool someLinesAnswer;
+};
+// The damages every reference file must survive: empty, cut in half, random bytes (chosen by
+// `seed`), one line of 4 MiB of `filler`; then `ownDamages`, those of its kind. `sound` is the
+// file as it should be.
+[[nodiscard]] std::vector<DamagedFile> damagedFiles(const QByteArray& sound, quint32 seed,
+                                                    char filler,
+                                                    std::vector<DamagedFile> ownDamages);
 
 // A line record as the log writes it.
 [[nodiscard]] Record lineRecord(const QString& call, const QString& band, QDate date, QTime time,
