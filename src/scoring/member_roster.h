@@ -23,6 +23,8 @@ public:
     [[nodiscard]] MemberResult find(const QString& key) const;
     // Number of distinct callsigns held.
     [[nodiscard]] qsizetype size() const { return m_members.size(); }
+    // Every member held, by callsign in its base form.
+    [[nodiscard]] const QHash<QString, MemberResult>& members() const { return m_members; }
 
 private:
     QHash<QString, MemberResult> m_members;
