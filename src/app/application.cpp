@@ -38,6 +38,7 @@ Application::Application(ApplicationOptions options)
       m_settings(m_programFolder, {m_layout, m_station, m_stationForm, m_fileNaming,
                                    m_session.table(), m_texts, m_session.clock()}),
       m_radio(m_station, m_settings.path()) {
+    m_session.radio().attach(&m_radio);
     m_session.setHooks({[this] { return reportStation(); },
                         [this](const QString& path) {
                             setContestFile(path);

@@ -49,9 +49,9 @@ protected:
     // Types a QSO and presses Enter; the error text shown, empty when none.
     QString enter(const QString& call) {
         clock.set(clock.now().addSecs(60));
-        app->session().entryPanel().setEntryText(call);
+        app->session().setEntryText(call);
         try {
-            (void)app->session().entryPanel().pressEnter();
+            (void)app->session().pressEnter();
         } catch (const AppError& e) {
             return e.message();
         }
@@ -104,7 +104,7 @@ TEST_F(DiskFaultsTest, ContestFolderMadeReadOnlyWhileLogging) {
         EXPECT_EQ(app->session().entryPanel().entryText(), "G4XYZ");
         // A deletion needs the ".BAK" copy first: refused, the file is left as it was.
         app->session().table().setCurrentCell(static_cast<int>(Col::Call), 1);
-        EXPECT_THROW(app->session().gridEditing().deleteLine(clock.now()), AppError);
+        EXPECT_THROW(app->session().deleteCurrentLine(), AppError);
     }
     EXPECT_EQ(test::recordCalls(log()), (QStringList{"D4ERI", "DL1ABC"}));
 

@@ -29,8 +29,8 @@ protected:
         app.confirmFileNaming();
         for (const char* call : {"F5AAA", "DL1BBB", "G4CCC"}) {
             app.session().clock().tick(app.session().table());
-            app.session().entryPanel().setEntryText(QString::fromLatin1(call));
-            ASSERT_EQ(app.session().entryPanel().pressEnter(), EntryPanel::EnterOutcome::Stored);
+            app.session().setEntryText(QString::fromLatin1(call));
+            ASSERT_EQ(app.session().pressEnter(), EntryPanel::EnterOutcome::Stored);
         }
     }
 
@@ -77,8 +77,8 @@ TEST_F(MainCommandsTest, OpeningALogAnotherProgramWritesIntoKeepsTheCurrentOne) 
     EXPECT_EQ(IniFile(m_dir.filePath("Varurav_UDA.ini")).readString("VGlobales", "NOM_FICHIER", {}),
               QString());
     app.session().clock().tick(app.session().table());
-    app.session().entryPanel().setEntryText(QStringLiteral("EA3XYZ"));
-    ASSERT_EQ(app.session().entryPanel().pressEnter(), EntryPanel::EnterOutcome::Stored);
+    app.session().setEntryText(QStringLiteral("EA3XYZ"));
+    ASSERT_EQ(app.session().pressEnter(), EntryPanel::EnterOutcome::Stored);
     EXPECT_EQ(test::recordCalls(mine), (QStringList{"F5AAA", "DL1BBB", "G4CCC", "EA3XYZ"}));
     // And the tool cannot write into the window's file.
     StationSettings windowsFile = station;
@@ -149,13 +149,13 @@ TEST_F(MainCommandsTest, TicksBackUpOnlyInRealTimeToTheChosenVolume) {
 TEST_F(MainCommandsTest, TheOperatorsBandStaysUntilAnotherLogIsOpened) {
     ContestSession& session = app.session();
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("40")); // the log's lines' band
-    session.lines().selectBand(4);
+    session.selectBand(4);
     session.loadLog(); // a box or the examples window closed over the main window
     session.loadLog();
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("10"));
     EXPECT_EQ(session.table().cell(Col::Band, session.table().entryRow()), QStringLiteral("10"));
-    session.entryPanel().setEntryText(QStringLiteral("HA5XX"));
-    ASSERT_EQ(session.entryPanel().pressEnter(), EntryPanel::EnterOutcome::Stored);
+    session.setEntryText(QStringLiteral("HA5XX"));
+    ASSERT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored);
     EXPECT_EQ(test::lineRecords(session.contestFile().path()).at(3).band, QStringLiteral("10"));
 
     const QString other = m_dir.filePath("Files/OTHER.QRP");
@@ -164,7 +164,7 @@ TEST_F(MainCommandsTest, TheOperatorsBandStaysUntilAnotherLogIsOpened) {
     test::writeFile(other, bytes);
     session.openLog(other);
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("20"));
-    session.lines().selectBand(0);
+    session.selectBand(0);
     app.confirmFileNaming(); // the file naming window's OK
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("20"));
 }
