@@ -15,7 +15,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QDateEdit>
-#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +23,6 @@
 #include <QTimeEdit>
 #include <QTimer>
 #include <QUrl>
-#include <cmath>
 
 namespace vu {
 
@@ -394,53 +392,6 @@ void MainWindow::SpeedButton_Taille_moinsClick() {
     setGridFontSize(kGridFontSize);
 }
 
-void MainWindow::setGridFontSize(int size) {
-    // Columns and rows grow and shrink with the font, so no date or name is cut.
-    const double ratio = double(size) / m_gridFontSize;
-    m_gridFontSize = size;
-    QFont gridFont = Grille_log->font();
-    gridFont.setPointSize(m_gridFontSize);
-    Grille_log->setFont(gridFont);
-    // One pixel a step as designed, more when the font needs it.
-    m_rowHeight =
-        std::max(kRowHeight + (size - kGridFontSize), QFontMetrics(gridFont).height() + 4);
-    Grille_log->verticalHeader()->setDefaultSectionSize(m_rowHeight);
-    QHeaderView* header = Grille_log->horizontalHeader();
-    for (int c = 0; c < header->count(); ++c) {
-        header->resizeSection(c, static_cast<int>(std::lround(header->sectionSize(c) * ratio)));
-    }
-    // The entry row stays in view.
-    Grille_log->scrollTo(
-        m_model->indexOf(static_cast<int>(Col::Call), m_session.table().entryRow()));
-}
-
-void MainWindow::fitColumnsToContents() {
-    // The widest text each column usually holds, and its title.
-    static const char* const kSamples[] = {"9999",
-                                           "80",
-                                           "28/12/2026",
-                                           "23:59",
-                                           "DL/D4ERI/P",
-                                           "599",
-                                           "599",
-                                           "1234",
-                                           "QRP",
-                                           "Jean-Pierre",
-                                           "10",
-                                           "- - - M -",
-                                           "DUPE = F1ISA->12:00"};
-    const QFontMetrics metrics(Grille_log->font());
-    const QFontMetrics titles(Grille_log->horizontalHeader()->font());
-    QHeaderView* header = Grille_log->horizontalHeader();
-    for (int c = 0; c < header->count(); ++c) {
-        const QString sample =
-            c < int(std::size(kSamples)) ? QString::fromLatin1(kSamples[c]) : QString();
-        const QString title = m_session.table().cell(c, 0).trimmed();
-        header->resizeSection(
-            c, std::max(metrics.horizontalAdvance(sample), titles.horizontalAdvance(title)) + 10);
-    }
-}
-
 void MainWindow::SpeedButton_calculatriceClick() {
     m_session.rescoreAll();
 }
@@ -533,14 +484,6 @@ void MainWindow::SpeedButton_mailClick() {
     if (!refused) {
         Q_EMIT reportMailWanted();
     }
-}
-
-void MainWindow::setColumnWidth(int column, int width) {
-    Grille_log->horizontalHeader()->resizeSection(column, width);
-}
-
-int MainWindow::columnWidth(int column) const {
-    return Grille_log->horizontalHeader()->sectionSize(column);
 }
 
 } // namespace vu
