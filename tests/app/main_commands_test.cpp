@@ -98,6 +98,82 @@ TEST_F(MainCommandsTest, ANewLogKeepsOnlyTheHeaderTwice) {
     EXPECT_FALSE(app.session().hasLogLines());
 }
 
+// The commands that wait for the operator's answers stop the tick while they ask and start it
+// again however they end.
+TEST_F(MainCommandsTest, TheNewLogAndMailCommandsStopTheTickWhileTheyAsk) {
+    ContestSession& session = app.session();
+    const ContestClock& clock = session.clock();
+    ASSERT_TRUE(clock.tickEnabled());
+    struct Case {
+        const char* answer; // "no", "fails", "yes"
+        bool linesAfter;
+    };
+    const Case cases[] = {{"no", true}, {"fails", true}, {"yes", false}};
+    for (const Case& c : cases) {
+        int asked = 0;
+        const auto confirm = [&] {
+            ++asked;
+            EXPECT_FALSE(clock.tickEnabled()) << c.answer;
+            if (std::string(c.answer) == "fails") {
+                throw AppError(QStringLiteral("the box failed"));
+            }
+            return std::string(c.answer) == "yes";
+        };
+        if (std::string(c.answer) == "fails") {
+            EXPECT_THROW(session.newLog(confirm), AppError);
+        } else {
+            session.newLog(confirm);
+        }
+        EXPECT_EQ(asked, 1) << c.answer;
+        EXPECT_TRUE(clock.tickEnabled()) << c.answer;
+        EXPECT_EQ(session.hasLogLines(), c.linesAfter) << c.answer;
+    }
+    // An empty log asks nothing.
+    session.newLog([] {
+        ADD_FAILURE() << "asked on an empty log";
+        return true;
+    });
+    EXPECT_TRUE(clock.tickEnabled());
+
+    // The mail button: refused while no mail can be sent, else a pending correction is settled.
+    QStringList refusals;
+    const auto refused = [&](const QString& text) {
+        EXPECT_FALSE(clock.tickEnabled());
+        refusals << text;
+    };
+    const auto noQuestion = [] {
+        ADD_FAILURE() << "asked with nothing pending";
+        return true;
+    };
+    EXPECT_FALSE(session.mailWanted(noQuestion, refused));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.at(0), session.mailButtonRefusal());
+    EXPECT_TRUE(clock.tickEnabled());
+
+    test::writeFile(m_dir.filePath("SMTP.csv"), ""); // no provider known: nothing filled in
+    app.stationForm().setEditEmail(QStringLiteral("d4eri@example.org"));
+    app.stationForm().setEditSmtp(QStringLiteral("smtp.example.org"));
+    app.stationForm().setEditPort(QStringLiteral("25"));
+    app.acceptStation();
+    EXPECT_TRUE(session.mailWanted(noQuestion, refused));
+    session.setEntryText(QStringLiteral("F5ABC"));
+    ASSERT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored);
+    session.table().setCell(Col::Call, 1, QStringLiteral("F5ABD")); // typed, no Enter
+    int asked = 0;
+    EXPECT_TRUE(session.mailWanted(
+        [&] {
+            ++asked;
+            EXPECT_FALSE(clock.tickEnabled());
+            return true;
+        },
+        refused));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_FALSE(session.hasPendingCorrections());
+    EXPECT_EQ(test::recordCalls(session.contestFile().path()).at(0), QStringLiteral("F5ABD"));
+    EXPECT_TRUE(clock.tickEnabled());
+}
+
 TEST_F(MainCommandsTest, QuitSavesTheSettingsAndLeavesAQuitCopy) {
     app.chooseLanguage(4);
     app.session().quit();
