@@ -58,8 +58,6 @@ public:
     [[nodiscard]] const LogLines& lines() const { return m_lines; }
     [[nodiscard]] const EntryPanel& entryPanel() const { return m_entryPanel; }
     [[nodiscard]] const ReportMail& reportMail() const { return m_reportMail; }
-    // The rotating backups (the tools and the tests drive them directly).
-    [[nodiscard]] Backups& backups() { return m_backups; }
     [[nodiscard]] const Backups& backups() const { return m_backups; }
     // The radio's rules: the band following the dial, the function keys, the keyer speed.
     [[nodiscard]] RadioSession& radio() { return m_radio; }
