@@ -43,14 +43,14 @@ void BM_EnterAt10000Lines(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        session.entryPanel().setEntryText(QStringLiteral("G%1XYZ 5 7").arg(n++));
+        session.setEntryText(QStringLiteral("G%1XYZ 5 7").arg(n++));
         if (changedAbove) {
             const QString number = table.cell(Col::Number, 1);
             table.setCell(Col::Number, 1, QStringLiteral("x"));
             table.setCell(Col::Number, 1, number);
         }
         state.ResumeTiming();
-        if (session.entryPanel().pressEnter() != EntryPanel::EnterOutcome::Stored) {
+        if (session.pressEnter() != EntryPanel::EnterOutcome::Stored) {
             state.SkipWithError("Enter refused the line");
         }
     }

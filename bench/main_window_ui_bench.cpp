@@ -5,6 +5,7 @@
 #include "app/application.h"
 #include "bench_support.h"
 #include "platform/rig_control.h"
+#include "support/controls.h"
 #include "support/rigctld.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialogs.h"
@@ -53,9 +54,10 @@ void BM_EnterOnAValidLine(benchmark::State& state) {
     int n = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        station.window->Edit_saisie->setText(QStringLiteral("G%1XYZ 5 7").arg(n++));
+        test::control<QLineEdit>(*station.window, "Edit_saisie")
+            ->setText(QStringLiteral("G%1XYZ 5 7").arg(n++));
         state.ResumeTiming();
-        QTest::keyClick(station.window->Edit_saisie, Qt::Key_Return);
+        QTest::keyClick(test::control<QLineEdit>(*station.window, "Edit_saisie"), Qt::Key_Return);
     }
 }
 BENCHMARK(BM_EnterOnAValidLine)
@@ -66,11 +68,12 @@ BENCHMARK(BM_EnterOnAValidLine)
 
 void BM_TypeOneCharacter(benchmark::State& state) {
     Station station(10000);
-    station.window->Edit_saisie->setText(QStringLiteral("F4AB"));
+    test::control<QLineEdit>(*station.window, "Edit_saisie")->setText(QStringLiteral("F4AB"));
     for (auto _ : state) {
-        QTest::keyClick(station.window->Edit_saisie, Qt::Key_C);
+        QTest::keyClick(test::control<QLineEdit>(*station.window, "Edit_saisie"), Qt::Key_C);
         state.PauseTiming();
-        QTest::keyClick(station.window->Edit_saisie, Qt::Key_Backspace);
+        QTest::keyClick(test::control<QLineEdit>(*station.window, "Edit_saisie"),
+                        Qt::Key_Backspace);
         state.ResumeTiming();
     }
 }
@@ -107,10 +110,11 @@ void BM_TypeAndEnterWithTheRadio(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         QCoreApplication::processEvents(); // the radio's news, as between two keystrokes
-        station.window->Edit_saisie->setText(QStringLiteral("G%1XY").arg(n++));
+        test::control<QLineEdit>(*station.window, "Edit_saisie")
+            ->setText(QStringLiteral("G%1XY").arg(n++));
         state.ResumeTiming();
-        QTest::keyClick(station.window->Edit_saisie, Qt::Key_Z);
-        QTest::keyClick(station.window->Edit_saisie, Qt::Key_Return);
+        QTest::keyClick(test::control<QLineEdit>(*station.window, "Edit_saisie"), Qt::Key_Z);
+        QTest::keyClick(test::control<QLineEdit>(*station.window, "Edit_saisie"), Qt::Key_Return);
     }
 }
 BENCHMARK(BM_TypeAndEnterWithTheRadio)

@@ -1,6 +1,7 @@
 // Plays a short contest through the real windows on the current display and saves a picture of
 // each window into the folder given as the only argument.
 #include "app/application.h"
+#include "support/controls.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/examples_window.h"
@@ -110,19 +111,22 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const char* line : lines) {
         if (n == 6) {
-            QTest::keyClick(main.Edit_saisie, Qt::Key_F2, Qt::AltModifier);
+            QTest::keyClick(vu::test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_F2,
+                            Qt::AltModifier);
         }
         ++n;
-        QTest::keyClicks(main.Edit_saisie, QString::fromLatin1(line));
-        QTest::keyClick(main.Edit_saisie, Qt::Key_Return);
+        QTest::keyClicks(vu::test::control<QLineEdit>(main, "Edit_saisie"),
+                         QString::fromLatin1(line));
+        QTest::keyClick(vu::test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_Return);
         QTest::qWait(20);
     }
-    QTest::keyClicks(main.Edit_saisie, "F1IS");
+    QTest::keyClicks(vu::test::control<QLineEdit>(main, "Edit_saisie"), "F1IS");
     shoot(&main, out + "/main_window.png");
-    QTest::keyClick(main.Edit_saisie, Qt::Key_W, Qt::AltModifier);
+    QTest::keyClick(vu::test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_W, Qt::AltModifier);
 
     vu::ExamplesWindow& examples = windows.examples();
-    QTest::mouseClick(main.SpeedButton_aide_saisie, Qt::LeftButton);
+    QTest::mouseClick(vu::test::control<QToolButton>(main, "SpeedButton_aide_saisie"),
+                      Qt::LeftButton);
     examples.move(40, 40);
     examples.resize(560, 230);
     shoot(&examples, out + "/examples_window.png");
@@ -132,7 +136,7 @@ int main(int argc, char** argv) {
     app.stationForm().setEditSmtp("smtp.orange.fr");
     app.stationForm().setEditPort("25");
     app.acceptStation();
-    QTest::mouseClick(main.SpeedButton_mail, Qt::LeftButton);
+    QTest::mouseClick(vu::test::control<QToolButton>(main, "SpeedButton_mail"), Qt::LeftButton);
     report.move(40, 40);
     report.resize(640, 420);
     report.FormActivate();

@@ -41,6 +41,7 @@ Application::Application(ApplicationOptions options)
     if (!m_options.secretStore) {
         m_options.secretStore = std::make_shared<MemorySecretStore>(false);
     }
+    m_session.radio().attach(&m_radio);
     m_session.setHooks({[this] { return reportStation(); },
                         [this](const QString& path) {
                             setContestFile(path);

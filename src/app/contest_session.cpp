@@ -11,6 +11,23 @@
 
 namespace vu {
 
+namespace {
+
+// The tick stops while a command waits for the operator's answers, and runs again after it
+// ended, however it ended.
+class TickStopped {
+public:
+    explicit TickStopped(ContestClock& clock) : m_clock(clock) { m_clock.setTickEnabled(false); }
+    ~TickStopped() { m_clock.setTickEnabled(true); }
+    TickStopped(const TickStopped&) = delete;
+    TickStopped& operator=(const TickStopped&) = delete;
+
+private:
+    ContestClock& m_clock;
+};
+
+} // namespace
+
 ContestSession::ContestSession(StationSettings& station, CountryTable& countries,
                                MemberRoster& roster, const LanguageTexts& texts,
                                const TimeSource& time, QString filesFolder)
@@ -18,9 +35,10 @@ ContestSession::ContestSession(StationSettings& station, CountryTable& countries
       m_filesFolder(std::move(filesFolder)), m_clock(time), m_file(m_table, station),
       m_scorer(countries, station), m_lines(m_table, m_file, m_clock, roster, m_scorer),
       m_entryPanel(m_table, m_clock, m_lines), m_gridEditing(m_table, m_file, m_clock, m_lines),
-      m_backups(m_file), m_startDate(m_clock.localNow().date()) {}
+      m_backups(m_file), m_radio(m_lines), m_startDate(m_clock.localNow().date()) {}
 
 void ContestSession::loadLog() {
+    m_radio.forgetDial();
     m_lines.load(m_takeLastBand);
     m_takeLastBand = false;
     m_clock.setTickEnabled(true);
@@ -47,6 +65,13 @@ void ContestSession::clearLog() {
     m_takeLastBand = true;
     m_table.clearLog();
     m_file.createCleared(m_clock.localNow());
+}
+
+void ContestSession::newLog(const std::function<bool()>& confirmClear) {
+    const TickStopped stopped(m_clock);
+    if (hasLogLines() && confirmClear()) {
+        clearLog();
+    }
 }
 
 void ContestSession::quit() {
@@ -85,6 +110,12 @@ void ContestSession::settleCorrections(bool validate) {
     // What could not be validated (a line whose callsign was erased) is dropped.
     if (hasPendingCorrections()) {
         m_lines.load(false);
+    }
+}
+
+void ContestSession::settlePendingCorrections(const std::function<bool()>& validate) {
+    if (hasPendingCorrections()) {
+        settleCorrections(validate());
     }
 }
 
@@ -147,6 +178,18 @@ QStringList ContestSession::referenceWarnings() {
 
 QString ContestSession::mailButtonRefusal() const {
     return ReportMail::refusalToOpen(m_station.email, m_station.smtpServer, m_station.smtpPort);
+}
+
+bool ContestSession::mailWanted(const std::function<bool()>& validate,
+                                const std::function<void(const QString&)>& refused) {
+    const TickStopped stopped(m_clock);
+    const QString refusal = mailButtonRefusal();
+    if (!refusal.isEmpty()) {
+        refused(refusal);
+        return false;
+    }
+    settlePendingCorrections(validate);
+    return true;
 }
 
 QString ContestSession::activateReportMail() {

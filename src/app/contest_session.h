@@ -4,6 +4,7 @@
 #include "app/entry_panel.h"
 #include "app/grid_editing.h"
 #include "app/log_lines.h"
+#include "app/radio_session.h"
 #include "contest_log/contest_clock.h"
 #include "contest_log/contest_file.h"
 #include "contest_log/log_table.h"
@@ -48,15 +49,19 @@ public:
 
     void setHooks(SessionHooks hooks) { m_hooks = std::move(hooks); }
 
+    // The log table, which the grid shows and edits in place.
     [[nodiscard]] LogTable& table() { return m_table; }
     [[nodiscard]] const LogTable& table() const { return m_table; }
     [[nodiscard]] ContestClock& clock() { return m_clock; }
     [[nodiscard]] ContestFile& contestFile() { return m_file; }
-    [[nodiscard]] LogLines& lines() { return m_lines; }
-    [[nodiscard]] EntryPanel& entryPanel() { return m_entryPanel; }
-    [[nodiscard]] GridEditing& gridEditing() { return m_gridEditing; }
-    [[nodiscard]] Backups& backups() { return m_backups; }
-    [[nodiscard]] ReportMail& reportMail() { return m_reportMail; }
+    // What the windows show of the session's parts; their commands are the session's below.
+    [[nodiscard]] const LogLines& lines() const { return m_lines; }
+    [[nodiscard]] const EntryPanel& entryPanel() const { return m_entryPanel; }
+    [[nodiscard]] const ReportMail& reportMail() const { return m_reportMail; }
+    [[nodiscard]] const Backups& backups() const { return m_backups; }
+    // The radio's rules: the band following the dial, the function keys, the keyer speed.
+    [[nodiscard]] RadioSession& radio() { return m_radio; }
+    [[nodiscard]] const RadioSession& radio() const { return m_radio; }
     [[nodiscard]] const QString& scoreLabel() const { return m_scorer.board().label; }
     [[nodiscard]] const ScoreBoard& scoreBoard() const { return m_scorer.board(); }
     [[nodiscard]] const QString& hisContinent() const { return m_scorer.board().hisContinent; }
@@ -64,7 +69,8 @@ public:
 
     // The main window's activation: reloads the log from the contest file and rescores it; the
     // tick runs. The band stays the operator's, unless a contest file was opened or the log
-    // cleared since the last load: then the band of the log's last line is taken.
+    // cleared since the last load: then the band of the log's last line is taken. With the radio
+    // on, the dial's band is taken again at its next reading.
     void loadLog();
     // A contest file was named or created (the file naming window): the next load takes the band
     // of its last line.
@@ -72,6 +78,37 @@ public:
     // Opens another contest file: the settings learn it at once, the log is loaded from it. A file
     // another program holds is refused first, and the current one stays.
     void openLog(const QString& path);
+    // The band selector: column 0 to 4 ("80" to "10") for the next QSO.
+    void selectBand(int column) { m_lines.selectBand(column); }
+    // The full rescoring button.
+    void rescoreAll() { m_lines.rescoreAll(); }
+
+    // The entry line (see EntryPanel): its text typed, Enter, Alt+W, Alt+F1 / Alt+F2, Up / Down.
+    void setEntryText(const QString& text) { m_entryPanel.setEntryText(text); }
+    EntryPanel::EnterOutcome pressEnter() { return m_entryPanel.pressEnter(); }
+    void clearEntry() { m_entryPanel.clearEntry(); }
+    void bandLeft() { m_entryPanel.bandLeft(); }
+    void bandRight() { m_entryPanel.bandRight(); }
+    bool entryArrow(int delta) { return m_entryPanel.arrow(delta); }
+
+    // The grid's keys and cells (see GridEditing): Space, Enter, Up / Down, a category key, a
+    // cell made current (true: the time column's message is due).
+    void gridSpace() { m_gridEditing.space(); }
+    bool gridEnter() { return m_gridEditing.enter(); }
+    bool gridArrow(int delta) { return m_gridEditing.arrow(delta); }
+    bool gridCategoryKey(QChar key) { return m_gridEditing.categoryKey(key); }
+    bool gridCellEntered(int col, int row) { return m_gridEditing.cellEntered(col, row); }
+    // The pop-up menu's questions, naming the current line.
+    [[nodiscard]] QString deleteLineQuestion() const { return m_gridEditing.deleteQuestion(); }
+    [[nodiscard]] QString insertLineQuestion() const { return m_gridEditing.insertQuestion(); }
+    // "Effacer cette ligne": deletes the current line; the file is rewritten with a ".BAK" copy.
+    void deleteCurrentLine() { m_gridEditing.deleteLine(m_clock.localNow()); }
+    // "Insérer une ligne vide": a blank line before the current one.
+    void insertBlankLine() { m_gridEditing.insertBlankLine(m_clock.localNow()); }
+
+    // The new log button: with the tick stopped meanwhile, a log holding lines is cleared when
+    // `confirmClear` answers Yes.
+    void newLog(const std::function<bool()>& confirmClear);
     // Whether the log holds lines (then a new log asks before clearing them).
     [[nodiscard]] bool hasLogLines() const { return m_table.rowCount() > 2; }
     // Clears the log: the grid and the contest file, which keeps only its header.
@@ -87,6 +124,9 @@ public:
     // Before a report: validates the pending corrections (as Enter does) or drops them; either
     // way the log shows again what the contest file holds, which the reports are written from.
     void settleCorrections(bool validate);
+    // Before a report: when a correction is pending, `validate` is asked whether to validate it
+    // (pendingCorrectionQuestion), and it is settled as answered.
+    void settlePendingCorrections(const std::function<bool()>& validate);
 
     // "Creation Cabrillo": writes the Cabrillo file into the Files folder; returns its path. A
     // report never replaces the open contest file: that is refused (AppError naming it).
@@ -107,6 +147,14 @@ public:
     [[nodiscard]] QStringList referenceWarnings();
     // The mail button: the refusal to show; empty when the report mailing window opens.
     [[nodiscard]] QString mailButtonRefusal() const;
+    // The mail button, with the tick stopped meanwhile: a refusal is shown by `refused`; else a
+    // pending correction is settled as `validate` answers, and the report mailing window is to
+    // open (true).
+    bool mailWanted(const std::function<bool()>& validate,
+                    const std::function<void(const QString&)>& refused);
+    // The report mailing window's fields: the recipients typed, the account to log in with.
+    void setReportRecipients(const QString& text) { m_reportMail.setRecipientText(text); }
+    void setReportAccount(MailAccount account) { m_reportMail.setAccount(std::move(account)); }
     // The report mailing window's activation: stops the tick, writes the Cabrillo file anew and
     // composes the message. Returns the message box to show, empty when none.
     [[nodiscard]] QString activateReportMail();
@@ -150,6 +198,7 @@ private:
     GridEditing m_gridEditing;
     Backups m_backups;
     ReportMail m_reportMail;
+    RadioSession m_radio;
     QString m_cabrilloPath;
     CabrilloCheck m_reportCheck;
     QString m_backupVolume;

@@ -186,10 +186,10 @@ int logCommand(const QStringList& args) {
             continue; // nothing typed
         }
         app->session().clock().tick(app->session().table());
-        app->session().entryPanel().setEntryText(line);
+        app->session().setEntryText(line);
         vu::EntryPanel::EnterOutcome outcome{};
         try {
-            outcome = app->session().entryPanel().pressEnter();
+            outcome = app->session().pressEnter();
         } catch (const vu::AppError& e) {
             printError(line + QStringLiteral(": ") + e.message());
             printStored(stored, lines.size());
@@ -290,7 +290,7 @@ int mailCommand(QStringList args) {
         return 1;
     }
     if (!to.isEmpty()) {
-        session.reportMail().setRecipientText(to);
+        session.setReportRecipients(to);
         if (session.reportMail().recipientRejected()) {
             printError(QStringLiteral("Adresse du destinataire incorrecte : ") + to);
             return kUsageExit;
@@ -307,7 +307,7 @@ int mailCommand(QStringList args) {
         QTextStream in(stdin);
         account.password = in.readLine();
     }
-    session.reportMail().setAccount(account);
+    session.setReportAccount(account);
     const vu::SendOutcome outcome = session.sendReportMail(station.editSmtp(), station.editPort());
     for (const QString& message : outcome.messages) {
         if (outcome.sent) {

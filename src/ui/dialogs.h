@@ -104,6 +104,13 @@ void runHandler(Dialogs& dialogs, Handler&& handler) {
     runHandler(dialogs, std::forward<Handler>(handler), [] {});
 }
 
+// Runs a handler of `window`: an error that escapes it is shown by the standard error display;
+// the window shows its state again (`render`) in either case.
+template <typename Window, typename Handler>
+void guarded(Window& window, Dialogs& dialogs, Handler&& handler) {
+    runHandler(dialogs, std::forward<Handler>(handler), [&window] { window.render(); });
+}
+
 // What kind of box a top-level window of the program is, for the activation rules: closing a
 // message or question box over the main window, or the folder dialog over the file naming
 // window, activates it again; the error display and the file-open dialog do not.

@@ -90,7 +90,8 @@ void FileNamingWindow::applyTexts() {
 }
 
 void FileNamingWindow::FormActivate() {
-    guarded([this] { m_app.fileNaming().activate(m_app.session().clock().localNow().date()); });
+    guarded(*this, m_dialogs,
+            [this] { m_app.fileNaming().activate(m_app.session().clock().localNow().date()); });
     Edit_nom_fichier->setFocus();
     Edit_nom_fichier->deselect();
     Edit_nom_fichier->end(false);
@@ -98,7 +99,7 @@ void FileNamingWindow::FormActivate() {
 }
 
 void FileNamingWindow::Button_emplacementClick() {
-    guarded([this] {
+    guarded(*this, m_dialogs, [this] {
         const QString folder = m_dialogs.chooseFolder(m_app.filesFolder());
         if (!folder.isEmpty()) {
             m_app.fileNaming().chooseFolder(folder, m_app.session().clock().localNow().date());
@@ -107,7 +108,7 @@ void FileNamingWindow::Button_emplacementClick() {
 }
 
 void FileNamingWindow::BitBtn1Click() {
-    guarded([this] {
+    guarded(*this, m_dialogs, [this] {
         const QString path = m_dialogs.openFile(
             m_app.filesFolder(), QString::fromLatin1(FileNamingForm::kOpenFilter), true);
         if (!path.isEmpty()) {
@@ -118,7 +119,7 @@ void FileNamingWindow::BitBtn1Click() {
 
 void FileNamingWindow::BitBtn_fichier_closeClick() {
     bool done = false;
-    guarded([&] {
+    guarded(*this, m_dialogs, [&] {
         m_app.confirmFileNaming(); // on an error the window stays open
         done = true;
     });
@@ -126,11 +127,6 @@ void FileNamingWindow::BitBtn_fichier_closeClick() {
         hide();
         Q_EMIT confirmed();
     }
-}
-
-template <typename F>
-void FileNamingWindow::guarded(F&& handler) {
-    runHandler(m_dialogs, std::forward<F>(handler), [this] { render(); });
 }
 
 // The window asks for a title bar without buttons; a window manager that shows them anyway

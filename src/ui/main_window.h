@@ -1,6 +1,5 @@
 #pragma once
 
-#include "app/radio.h"
 #include "ui/log_grid_view.h"
 
 #include <QMainWindow>
@@ -26,6 +25,7 @@ class LanguageTexts;
 class StationForm;
 class LogGridDelegate;
 class LogGridModel;
+class RadioPanel;
 
 // The labels of the main window that other windows' models set, and the user guide.
 struct MainLabels {
@@ -38,9 +38,10 @@ struct MainLabels {
 class MainWindow : public QMainWindow {
     Q_OBJECT
 public:
-    // Without a radio (null) the radio's keys and labels stay out of the way.
+    // Without a radio attached to the session, or while it is off, the radio's keys and labels
+    // stay out of the way.
     MainWindow(ContestSession& session, const LanguageTexts& texts, const MainLabels& labels,
-               Dialogs& dialogs, RadioSetup* radio = nullptr, QWidget* parent = nullptr);
+               Dialogs& dialogs, QWidget* parent = nullptr);
     ~MainWindow() override;
 
     // Activation: caption, reload and rescore, timer, focus, grid editor.
@@ -56,6 +57,73 @@ public:
     // Sizes the grid's columns to the texts they hold and their titles (a grid whose widths
     // the operator never set).
     void fitColumnsToContents();
+
+    // The grid's column widths, as the screen layout keeps them.
+    void setColumnWidth(int column, int width);
+    [[nodiscard]] int columnWidth(int column) const;
+
+Q_SIGNALS:
+    // The examples window is asked for.
+    void examplesWanted();
+    // The window was closed: the program ends.
+    void closed();
+    // "Quitter" did its work: the program ends.
+    void quitDone();
+    // A language menu item: the interface language with this index (1 to 4) is wanted.
+    void languageChosen(int index);
+    // The station window is asked for.
+    void stationWanted();
+    // The report mailing window is asked for (the mail button found nothing to refuse).
+    void reportMailWanted();
+    // "Ouvrir" ended (a log opened, or the choice cancelled or refused).
+    void logOpened();
+    // The radio window is asked for ("Fichiers", "Radio").
+    void radioWanted();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    // The widgets, named as the design names its controls (main_window_build.cpp).
+    void buildWindow();
+    void buildToolBar();
+    void buildEntryPanel();
+    void buildGrid();
+    void buildStatusBar();
+    void buildMenu();
+    void nameControls();
+    void connectCommands();
+
+    bool Edit_saisieKeyPress(QKeyEvent* event);
+    void Edit_saisieChange();
+    bool Grille_logKeyPress(QKeyEvent* event);
+    void Grille_logSelectCell(int col, int tableRow);
+    void showGridEditor();
+    void SpeedButton_temps_differeClick();
+    void SpeedButton_temps_reelClick();
+    void SpeedButton_taille_plusClick();
+    void SpeedButton_Taille_moinsClick();
+    void SpeedButton_calculatriceClick();
+    void Effacercetteligne1Click();
+    void Insrerunelignevide1Click();
+    // A report is wanted: a correction typed but not validated is validated or dropped, as the
+    // operator answers.
+    void settleCorrections();
+    // The report button and "Creation Cabrillo": both reports, then what the check found.
+    void reportsClick();
+    // "Création ADIF".
+    void CrationADIF1Click();
+    void syncTimer();
+    void Ouvrir1Click();
+    void SpeedButton_retour_infoClick();
+    void BitBtn_quitClick();
+    void SpeedButton_mailClick();
+    // A key of the entry line the radio session takes (true), else false.
+    bool radioKeyPress(const QKeyEvent* event);
+    // A new reading or status of the radio: the labels, and the band the session's rule takes.
+    void radioChanged();
+    void renderRadio();
 
     // Tool bar
     QWidget* Panel1;
@@ -90,9 +158,7 @@ public:
     QLabel* Label_station;
     QLabel* Label_categorie;
     // The radio, shown while it is on: dial frequency, Morse speed, link status
-    QLabel* Label_frequence;
-    QLabel* Label_vitesse_cw;
-    QLabel* Label_radio;
+    RadioPanel* Panel_radio;
     // Log grid
     LogGridView* Grille_log;
     QMenu* PopupMenu1;
@@ -123,72 +189,10 @@ public:
 
     QTimer* Timer1;
 
-Q_SIGNALS:
-    // The examples window is asked for.
-    void examplesWanted();
-    // The window was closed: the program ends.
-    void closed();
-    // "Quitter" did its work: the program ends.
-    void quitDone();
-    // A language menu item: the interface language with this index (1 to 4) is wanted.
-    void languageChosen(int index);
-    // The station window is asked for.
-    void stationWanted();
-    // The report mailing window is asked for (the mail button found nothing to refuse).
-    void reportMailWanted();
-    // "Ouvrir" ended (a log opened, or the choice cancelled or refused).
-    void logOpened();
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
-private:
-    void buildToolBar();
-    void buildEntryPanel();
-    void buildGrid();
-    void buildStatusBar();
-    void buildMenu();
-    void nameControls();
-    void connectCommands();
-
-    // Runs a handler; an error that escapes it is shown by the standard error display.
-    template <typename F>
-    void guarded(F&& handler);
-
-    bool Edit_saisieKeyPress(QKeyEvent* event);
-    void Edit_saisieChange();
-    bool Grille_logKeyPress(QKeyEvent* event);
-    void Grille_logSelectCell(int col, int tableRow);
-    void showGridEditor();
-    void SpeedButton_temps_differeClick();
-    void SpeedButton_temps_reelClick();
-    void SpeedButton_taille_plusClick();
-    void SpeedButton_Taille_moinsClick();
-    void SpeedButton_calculatriceClick();
-    void Effacercetteligne1Click();
-    void Insrerunelignevide1Click();
-    // A report is wanted: a correction typed but not validated is validated or dropped, as the
-    // operator answers.
-    void settleCorrections();
-    void syncTimer();
-    void Ouvrir1Click();
-    void SpeedButton_retour_infoClick();
-    void BitBtn_quitClick();
-    void SpeedButton_mailClick();
-    // The function keys, Esc and Page Up / Page Down while the radio is on; false for any other
-    // key, and for every key while the radio is off.
-    bool radioKeyPress(const QKeyEvent* event);
-    // A new reading or status of the radio: the labels, and the band when the dial moved into
-    // another contest band.
-    void radioChanged();
-    void renderRadio();
-
     ContestSession& m_session;
     const LanguageTexts& m_texts;
     MainLabels m_labels;
     Dialogs& m_dialogs;
-    RadioSetup* m_radio;
     LogGridModel* m_model;
     LogGridDelegate* m_delegate;
     static constexpr int kGridFontSize = 8;
@@ -197,7 +201,6 @@ private:
     int m_gridFontSize = kGridFontSize;
     int m_rowHeight = kRowHeight;
     bool m_shownRealTime;
-    BandFollower m_bandFollower;
     bool m_radioWaits = false; // a reading waits for the running command to end
 };
 

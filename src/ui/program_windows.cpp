@@ -37,8 +37,7 @@ ProgramWindows::ProgramWindows(Application& app, Dialogs& dialogs)
     m_station = std::make_unique<StationWindow>(app, dialogs);
     m_fileNaming = std::make_unique<FileNamingWindow>(app, dialogs);
     m_main = std::make_unique<MainWindow>(app.session(), app.texts(),
-                                          MainLabels{app.stationForm(), app.fileNaming()}, dialogs,
-                                          &app.radio());
+                                          MainLabels{app.stationForm(), app.fileNaming()}, dialogs);
     m_examples = std::make_unique<ExamplesWindow>();
     m_report = std::make_unique<ReportWindow>(app.session(), app.stationForm(), dialogs,
                                               app.secretStore());
@@ -79,7 +78,7 @@ ProgramWindows::ProgramWindows(Application& app, Dialogs& dialogs)
             m_dialogs, [this, index] { m_app.chooseLanguage(index); },
             [this] { m_main->render(); });
     });
-    connect(m_main->Radio1, &QAction::triggered, this,
+    connect(m_main.get(), &MainWindow::radioWanted, this,
             [this] { m_activation.bringForward(m_radio.get()); });
     connect(m_radio.get(), &RadioWindow::closedByButton, this, [this] {
         m_activation.bringForward(m_main.get());
@@ -108,10 +107,9 @@ void ProgramWindows::applyPlacements() {
     placeInsideScreen(m_examples.get(), layout.window(AppWindow::Examples));
     placeInsideScreen(m_report.get(), layout.window(AppWindow::ReportMail));
     placeInsideScreen(m_radio.get(), WindowPlacement{}); // where the program's windows open
-    QHeaderView* header = m_main->Grille_log->horizontalHeader();
     bool untouched = true;
     for (int c = 0; c < m_app.session().table().columnCount(); ++c) {
-        header->resizeSection(c, layout.columnWidth(c));
+        m_main->setColumnWidth(c, layout.columnWidth(c));
         untouched = untouched && layout.columnWidth(c) == ScreenLayout::kDefaultColumnWidth;
     }
     // Widths nobody set (every column at the default) would cut the dupe column off a laptop's
@@ -127,10 +125,9 @@ void ProgramWindows::keepPlacements(ScreenLayout& layout) const {
     layout.window(AppWindow::FileNaming) = placementOf(m_fileNaming.get());
     layout.window(AppWindow::Examples) = placementOf(m_examples.get());
     layout.window(AppWindow::ReportMail) = placementOf(m_report.get());
-    const QHeaderView* header = m_main->Grille_log->horizontalHeader();
     layout.columnWidths.clear();
     for (int c = 0; c < m_app.session().table().columnCount(); ++c) {
-        layout.columnWidths.push_back(header->sectionSize(c));
+        layout.columnWidths.push_back(m_main->columnWidth(c));
     }
 }
 

@@ -1,9 +1,9 @@
 #include "ui/radio_window.h"
 
 #include "app/radio.h"
-#include "platform/rig_control.h"
 #include "ui/dialogs.h"
 #include "ui/language_binding.h"
+#include "ui/object_name.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,12 +17,6 @@
 #include <QVBoxLayout>
 
 namespace vu {
-
-namespace {
-
-constexpr int kSerialSpeeds[] = {1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
-
-} // namespace
 
 RadioWindow::RadioWindow(RadioSetup& radio, const LanguageTexts& texts, Dialogs& dialogs,
                          QWidget* parent)
@@ -38,10 +32,6 @@ RadioWindow::RadioWindow(RadioSetup& radio, const LanguageTexts& texts, Dialogs&
     Edit_port = new QLineEdit(this);
     Label_vitesse_port = new QLabel(QStringLiteral("Vitesse du port"), this);
     ComboBox_vitesse_port = new QComboBox(this);
-    ComboBox_vitesse_port->addItem(QStringLiteral("-"), 0);
-    for (const int speed : kSerialSpeeds) {
-        ComboBox_vitesse_port->addItem(QString::number(speed), speed);
-    }
     CheckBox_radio = new QCheckBox(QStringLiteral("Radio en service"), this);
     Label_wpm = new QLabel(QStringLiteral("Vitesse Morse (mots/min)"), this);
     SpinBox_wpm = new QSpinBox(this);
@@ -78,7 +68,6 @@ RadioWindow::RadioWindow(RadioSetup& radio, const LanguageTexts& texts, Dialogs&
     layout->addLayout(keys);
     layout->addLayout(buttons);
 
-#define VU_NAME(control) control->setObjectName(QStringLiteral(#control))
     VU_NAME(Label_recherche);
     VU_NAME(Edit_recherche);
     VU_NAME(Label_modele);
@@ -94,10 +83,16 @@ RadioWindow::RadioWindow(RadioSetup& radio, const LanguageTexts& texts, Dialogs&
     VU_NAME(Label_messages);
     VU_NAME(Button_ok);
     VU_NAME(Button_annuler);
-#undef VU_NAME
 
-    connect(Edit_recherche, &QLineEdit::textChanged, this,
-            [this] { listModels(ComboBox_modele->currentData().toInt()); });
+    connect(Edit_recherche, &QLineEdit::textChanged, this, [this](const QString& text) {
+        m_form.setSearch(text);
+        listModels();
+    });
+    connect(ComboBox_modele, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (index >= 0) {
+            m_form.chooseModel(ComboBox_modele->itemData(index).toInt());
+        }
+    });
     connect(Button_ok, &QPushButton::clicked, this,
             [this] { runHandler(m_dialogs, [this] { Button_okClick(); }); });
     connect(Button_annuler, &QPushButton::clicked, this, [this] {
@@ -111,27 +106,27 @@ void RadioWindow::applyTexts() {
     applyLanguage(this, Form::Radio, m_texts);
 }
 
-void RadioWindow::listModels(int model) {
-    const QString search = Edit_recherche->text().trimmed();
+void RadioWindow::listModels() {
     const QSignalBlocker block(ComboBox_modele);
     ComboBox_modele->clear();
-    for (const RigModel& m : rigModels()) {
-        const QString text = QStringLiteral("%1 %2 (%3)").arg(m.maker, m.name).arg(m.id);
-        if (m.id == model || search.isEmpty() || text.contains(search, Qt::CaseInsensitive)) {
-            ComboBox_modele->addItem(text, m.id);
-        }
+    for (const RigChoice& choice : m_form.models()) {
+        ComboBox_modele->addItem(choice.text, choice.id);
     }
-    ComboBox_modele->setCurrentIndex(std::max(0, ComboBox_modele->findData(model)));
+    ComboBox_modele->setCurrentIndex(m_form.modelRow());
 }
 
 void RadioWindow::render() {
     const RadioSettings& s = m_radio.settings();
-    Edit_recherche->clear();
-    listModels(s.model);
+    m_form.load(s);
+    {
+        const QSignalBlocker block(Edit_recherche);
+        Edit_recherche->clear();
+    }
+    listModels();
     Edit_port->setText(s.port);
-    const int speed = ComboBox_vitesse_port->findData(s.serialSpeed);
-    if (speed < 0) {
-        ComboBox_vitesse_port->addItem(QString::number(s.serialSpeed), s.serialSpeed);
+    ComboBox_vitesse_port->clear();
+    for (const int speed : m_form.serialSpeeds()) {
+        ComboBox_vitesse_port->addItem(RadioForm::speedText(speed), speed);
     }
     ComboBox_vitesse_port->setCurrentIndex(ComboBox_vitesse_port->findData(s.serialSpeed));
     CheckBox_radio->setChecked(s.enabled);
@@ -142,20 +137,16 @@ void RadioWindow::render() {
     }
 }
 
-RadioSettings RadioWindow::typedSettings() const {
-    RadioSettings s = m_radio.settings();
-    s.enabled = CheckBox_radio->isChecked();
-    if (ComboBox_modele->currentIndex() >= 0) {
-        s.model = ComboBox_modele->currentData().toInt();
-    }
-    s.port = Edit_port->text().trimmed();
-    s.serialSpeed = ComboBox_vitesse_port->currentData().toInt();
-    s.wpm = SpinBox_wpm->value();
-    s.cutNumbers = CheckBox_chiffres_courts->isChecked();
+RadioSettings RadioWindow::typedSettings() {
+    m_form.setEnabled(CheckBox_radio->isChecked());
+    m_form.setPort(Edit_port->text());
+    m_form.setSerialSpeed(ComboBox_vitesse_port->currentData().toInt());
+    m_form.setWpm(SpinBox_wpm->value());
+    m_form.setCutNumbers(CheckBox_chiffres_courts->isChecked());
     for (int i = 0; i < RadioSettings::kMessages; ++i) {
-        s.messages.at(i) = Edit_messages.at(i)->text();
+        m_form.setMessage(i, Edit_messages.at(i)->text());
     }
-    return s;
+    return m_form.settings();
 }
 
 void RadioWindow::Button_okClick() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "setup/radio_form.h"
+
 #include <QWidget>
 #include <array>
 
@@ -15,7 +17,6 @@ namespace vu {
 class Dialogs;
 class LanguageTexts;
 class RadioSetup;
-struct RadioSettings;
 
 // The radio window: which transceiver, how it is reached, and the function keys' messages. OK
 // keeps them in the settings file and hands them to the radio; Cancel forgets what was typed.
@@ -51,14 +52,16 @@ Q_SIGNALS:
     void closedByButton();
 
 private:
-    // Lists the models whose maker or name holds the search text, keeping `model` chosen.
-    void listModels(int model);
-    [[nodiscard]] RadioSettings typedSettings() const;
+    // Shows the models the form lists, the chosen one current.
+    void listModels();
+    // The fields read into the form: the settings they give.
+    [[nodiscard]] RadioSettings typedSettings();
     void Button_okClick();
 
     RadioSetup& m_radio;
     const LanguageTexts& m_texts;
     Dialogs& m_dialogs;
+    RadioForm m_form;
 };
 
 } // namespace vu

@@ -105,7 +105,7 @@ ReportWindow::ReportWindow(ContestSession& session, const StationForm& station, 
     resize(750, 535);
 
     connect(Edit_AD_Destinataire, &QLineEdit::textEdited, this, [this](const QString& text) {
-        m_session.reportMail().setRecipientText(text);
+        m_session.setReportRecipients(text);
         render();
     });
     connect(Image1, &QToolButton::clicked, this, [this] { Image1Click(); });
@@ -218,7 +218,7 @@ void ReportWindow::Button_envoiClick() {
         m_sendServer = server;
         m_sendLogin = account.login;
         m_sendPassword = account.password;
-        m_session.reportMail().setAccount(account);
+        m_session.setReportAccount(account);
         Button_envoi->setEnabled(false);
         QApplication::setOverrideCursor(Qt::BusyCursor);
         const QPointer<ReportWindow> self(this);

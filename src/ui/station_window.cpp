@@ -186,7 +186,7 @@ StationWindow::StationWindow(Application& app, Dialogs& dialogs, QWidget* parent
     const auto onEdit = [this](QLineEdit* e, auto setter) {
         connect(e, &QLineEdit::textChanged, this, [this, setter](const QString& text) {
             if (!m_rendering) {
-                guarded([&] { setter(text); });
+                guardedEdit([&] { setter(text); });
             }
         });
     };
@@ -203,34 +203,36 @@ StationWindow::StationWindow(Application& app, Dialogs& dialogs, QWidget* parent
     onEdit(Edit_login, [&form](const QString& t) { form.setEditLogin(t); });
     connect(ComboBox_securite, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_rendering && index >= 0) {
-            guarded([&] { m_app.stationForm().setSmtpSecurity(static_cast<SmtpSecurity>(index)); });
+            guardedEdit(
+                [&] { m_app.stationForm().setSmtpSecurity(static_cast<SmtpSecurity>(index)); });
         }
     });
     connect(Edit_op, &QLineEdit::editingFinished, this,
-            [this] { guarded([this] { m_app.stationForm().editOpExit(); }); });
+            [this] { guardedEdit([this] { m_app.stationForm().editOpExit(); }); });
     connect(Edit_station, &QLineEdit::editingFinished, this,
-            [this] { guarded([this] { m_app.stationForm().editStationExit(); }); });
+            [this] { guardedEdit([this] { m_app.stationForm().editStationExit(); }); });
     connect(ComboBox_DXCC, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_rendering) {
-            guarded([&] { m_app.stationForm().selectDxcc(index); });
+            guardedEdit([&] { m_app.stationForm().selectDxcc(index); });
         }
     });
     connect(ComboBox_DXCC, &QComboBox::editTextChanged, this, [this](const QString& text) {
         if (!m_rendering) {
-            guarded([&] { m_app.stationForm().setDxccText(text.toUpper()); });
+            guardedEdit([&] { m_app.stationForm().setDxccText(text.toUpper()); });
         }
     });
-    connect(CheckBox_QRP, &QCheckBox::clicked, this,
-            [this](bool checked) { guarded([&] { m_app.stationForm().setQrpChecked(checked); }); });
+    connect(CheckBox_QRP, &QCheckBox::clicked, this, [this](bool checked) {
+        guardedEdit([&] { m_app.stationForm().setQrpChecked(checked); });
+    });
     connect(combobox_save, &QComboBox::currentIndexChanged, this, [this](int index) {
         if (!m_rendering) {
-            guarded([this, index] { combobox_saveChange(index); });
+            guardedEdit([this, index] { combobox_saveChange(index); });
         }
     });
     ComboBox_DXCC->installEventFilter(this);
     combobox_save->installEventFilter(this);
     connect(Button_quit, &QPushButton::clicked, this,
-            [this] { guarded([this] { Button_quitClick(); }); });
+            [this] { guardedEdit([this] { Button_quitClick(); }); });
     connect(BitBtn1, &QPushButton::clicked, this, [this] { BitBtn1Click(); });
     render();
 }
@@ -244,8 +246,8 @@ StationWindow::~StationWindow() {
 }
 
 template <typename F>
-void StationWindow::guarded(F&& handler) {
-    runHandler(m_dialogs, std::forward<F>(handler), [this] { render(); });
+void StationWindow::guardedEdit(F&& handler) {
+    guarded(*this, m_dialogs, std::forward<F>(handler));
     Q_EMIT stationChanged();
 }
 
@@ -305,7 +307,7 @@ void StationWindow::applyTexts() {
 }
 
 void StationWindow::FormActivate() {
-    guarded([this] {
+    guardedEdit([this] {
         const QString prompt = m_app.activateStation();
         if (!prompt.isEmpty()) {
             m_dialogs.message(prompt);
@@ -339,7 +341,7 @@ void StationWindow::Button_quitClick() {
 
 void StationWindow::BitBtn1Click() {
     bool back = false;
-    guarded([this, &back] { back = m_app.cancelStation(); });
+    guardedEdit([this, &back] { back = m_app.cancelStation(); });
     if (back) {
         hide();
         Q_EMIT returned();

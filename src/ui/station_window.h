@@ -84,8 +84,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A guarded handler of the station fields; the main window's labels follow.
     template <typename F>
-    void guarded(F&& handler);
+    void guardedEdit(F&& handler);
     void Button_quitClick();
     void BitBtn1Click();
     void combobox_saveChange(int index);

@@ -1,6 +1,7 @@
 // Disk and folder faults while logging: each gives the operator's error text, no validated QSO is
 // lost, and the program goes on.
 #include "app/application.h"
+#include "app/backups.h"
 #include "contest_log/record_file.h"
 #include "platform/errors.h"
 #include "support/test_support.h"
@@ -49,9 +50,9 @@ protected:
     // Types a QSO and presses Enter; the error text shown, empty when none.
     QString enter(const QString& call) {
         clock.set(clock.now().addSecs(60));
-        app->session().entryPanel().setEntryText(call);
+        app->session().setEntryText(call);
         try {
-            (void)app->session().entryPanel().pressEnter();
+            (void)app->session().pressEnter();
         } catch (const AppError& e) {
             return e.message();
         }
@@ -80,7 +81,8 @@ TEST_F(DiskFaultsTest, ContestFolderRemovedWhileLogging) {
     EXPECT_EQ(app->session().entryPanel().entryText(), "DL1ABC");
     EXPECT_EQ(tableCalls(), (QStringList{"D4ERI"}));
     // The backup to another volume keeps every validated QSO meanwhile.
-    const QString backup = app->session().backups().rotatingBackup(volume(), "LOG.QRP");
+    const QString backup =
+        Backups(app->session().contestFile()).rotatingBackup(volume(), "LOG.QRP");
     EXPECT_TRUE(test::recordCalls(backup).contains("D4ERI"));
 
     ASSERT_TRUE(QDir().rename(logs() + "_unplugged", logs()));
@@ -104,7 +106,7 @@ TEST_F(DiskFaultsTest, ContestFolderMadeReadOnlyWhileLogging) {
         EXPECT_EQ(app->session().entryPanel().entryText(), "G4XYZ");
         // A deletion needs the ".BAK" copy first: refused, the file is left as it was.
         app->session().table().setCurrentCell(static_cast<int>(Col::Call), 1);
-        EXPECT_THROW(app->session().gridEditing().deleteLine(clock.now()), AppError);
+        EXPECT_THROW(app->session().deleteCurrentLine(), AppError);
     }
     EXPECT_EQ(test::recordCalls(log()), (QStringList{"D4ERI", "DL1ABC"}));
 
@@ -123,8 +125,10 @@ TEST_F(DiskFaultsTest, FullVolumeStopsTheWriteWithDiskFullAndLeavesNoPartFile) {
     {
         const test::FileSizeLimit full(3 * kRecordSize);
         EXPECT_EQ(enter("G4XYZ"), "Disque plein : " + log());
-        EXPECT_THROW(app->session().backups().rotatingBackup(volume(), "LOG.QRP"), IoError);
-        const auto check = app->session().backups().check(clock.now(), volume(), "LOG.QRP");
+        EXPECT_THROW(Backups(app->session().contestFile()).rotatingBackup(volume(), "LOG.QRP"),
+                     IoError);
+        const auto check =
+            Backups(app->session().contestFile()).check(clock.now(), volume(), "LOG.QRP");
         EXPECT_TRUE(check.errorToShow.startsWith("Disque plein : " + volume() + "/"))
             << check.errorToShow.toStdString();
     }
@@ -134,7 +138,8 @@ TEST_F(DiskFaultsTest, FullVolumeStopsTheWriteWithDiskFullAndLeavesNoPartFile) {
 
     // Room again: Enter stores the QSO and the next backup holds every one.
     EXPECT_EQ(enter("G4XYZ"), "");
-    const QString backup = app->session().backups().rotatingBackup(volume(), "LOG.QRP");
+    const QString backup =
+        Backups(app->session().contestFile()).rotatingBackup(volume(), "LOG.QRP");
     EXPECT_EQ(test::recordCalls(backup).mid(0, 3), (QStringList{"D4ERI", "DL1ABC", "G4XYZ"}));
 }
 

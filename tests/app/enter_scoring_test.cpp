@@ -40,9 +40,9 @@ protected:
         }
     }
 
-    LogLines& lines = contest.session.lines();
-    EntryPanel& panel = contest.session.entryPanel();
-    GridEditing& editing = contest.session.gridEditing();
+    const LogLines& lines = contest.session.lines();
+    const EntryPanel& panel = contest.session.entryPanel();
+    ContestSession& session = contest.session;
 };
 
 TEST_F(EnterScoringTest, ARandomRoadKeepsTheFiguresOfAFullRescoring) {
@@ -65,8 +65,8 @@ TEST_F(EnterScoringTest, ARandomRoadKeepsTheFiguresOfAFullRescoring) {
             now = now.addSecs(60 * pick(3));
             contest.time.set(now);
             clock.tick(table);
-            panel.setEntryText(calls.at(pick(calls.size())) + suffixes.at(pick(suffixes.size())));
-            ASSERT_EQ(panel.pressEnter(), EntryPanel::EnterOutcome::Stored) << "step " << step;
+            session.setEntryText(calls.at(pick(calls.size())) + suffixes.at(pick(suffixes.size())));
+            ASSERT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored) << "step " << step;
             LogTable copy = table;
             Scorer fresh(contest.countries, station);
             fresh.computeTotalScore(copy);
@@ -75,7 +75,7 @@ TEST_F(EnterScoringTest, ARandomRoadKeepsTheFiguresOfAFullRescoring) {
                 << "step " << step;
         } else if (kind < 67) {
             what = "band";
-            lines.selectBand(pick(5));
+            session.selectBand(pick(5));
             if (unscored) {
                 continue;
             }
@@ -87,7 +87,7 @@ TEST_F(EnterScoringTest, ARandomRoadKeepsTheFiguresOfAFullRescoring) {
                 table.setCell(Col::Band, r, bandTexts().at(pick(kBandCount)));
             }
             table.setCurrentCell(static_cast<int>(Col::Call), r);
-            editing.enter();
+            session.gridEnter();
             table.setCurrentCell(static_cast<int>(Col::Call), table.entryRow());
         } else if (kind < 82) {
             // A cell typed into in the grid and left without Enter: the next Enter counts it.
@@ -102,12 +102,12 @@ TEST_F(EnterScoringTest, ARandomRoadKeepsTheFiguresOfAFullRescoring) {
         } else if (kind < 90) {
             what = "delete";
             table.setCurrentCell(static_cast<int>(Col::Call), logRow());
-            editing.deleteLine(now.toLocalTime());
+            session.deleteCurrentLine();
             table.setCurrentCell(static_cast<int>(Col::Call), table.entryRow());
         } else if (kind < 95) {
             what = "insert";
             table.setCurrentCell(static_cast<int>(Col::Call), logRow());
-            editing.insertBlankLine(now.toLocalTime());
+            session.insertBlankLine();
             table.setCurrentCell(static_cast<int>(Col::Call), table.entryRow());
             if (unscored) {
                 continue; // a blank line inserted changes no figure, and rescores nothing

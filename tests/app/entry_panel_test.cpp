@@ -26,16 +26,17 @@ protected:
     // The records after the header, as stored.
     std::vector<Record> records() const { return test::lineRecords(station.contestFilePath()); }
 
-    LogLines& lines = contest.session.lines();
-    EntryPanel& panel = contest.session.entryPanel();
+    const LogLines& lines = contest.session.lines();
+    const EntryPanel& panel = contest.session.entryPanel();
+    ContestSession& session = contest.session;
 };
 
 TEST_F(EntryPanelTest, EnterStoresScoresAndOpensAFreshEntryRow) {
     EXPECT_EQ(panel.memberLabel(), QStringLiteral("-"));
     EXPECT_EQ(panel.errorLabel(), QStringLiteral("-"));
-    panel.setEntryText(QStringLiteral("F5ABC 5 O"));
+    session.setEntryText(QStringLiteral("F5ABC 5 O"));
     EXPECT_EQ(panel.memberLabel(), QStringLiteral("Jean  --> ZIR: 123"));
-    EXPECT_EQ(panel.pressEnter(), EntryPanel::EnterOutcome::Stored);
+    EXPECT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored);
 
     EXPECT_EQ(table.rowCount(), 3);
     QStringList row;
@@ -59,8 +60,8 @@ TEST_F(EntryPanelTest, EnterStoresScoresAndOpensAFreshEntryRow) {
 }
 
 TEST_F(EntryPanelTest, RefusedLinesKeepTheirTextAndChangeNothing) {
-    panel.setEntryText(QStringLiteral("F5ABC X"));
-    EXPECT_EQ(panel.pressEnter(), EntryPanel::EnterOutcome::Refused);
+    session.setEntryText(QStringLiteral("F5ABC X"));
+    EXPECT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Refused);
     EXPECT_EQ(panel.entryText(), QStringLiteral("F5ABC X"));
     EXPECT_EQ(panel.errorLabel(), QStringLiteral("Erreur de saisie 22"));
     EXPECT_EQ(panel.selectionStart(), 6);
@@ -68,39 +69,39 @@ TEST_F(EntryPanelTest, RefusedLinesKeepTheirTextAndChangeNothing) {
     EXPECT_TRUE(panel.memberLabel().isEmpty());
     EXPECT_EQ(table.rowCount(), 2);
 
-    panel.setEntryText(QStringLiteral("F5ABC 5 7 AB"));
-    EXPECT_EQ(panel.pressEnter(), EntryPanel::EnterOutcome::Refused);
+    session.setEntryText(QStringLiteral("F5ABC 5 7 AB"));
+    EXPECT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Refused);
     EXPECT_EQ(panel.errorLabel(), QStringLiteral("Erreur de saisie 22")); // code 23 says nothing
     EXPECT_TRUE(records()[0].isBlank());
 
-    panel.setEntryText(QStringLiteral("    "));
-    EXPECT_EQ(panel.pressEnter(), EntryPanel::EnterOutcome::Ignored);
+    session.setEntryText(QStringLiteral("    "));
+    EXPECT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Ignored);
 }
 
 TEST_F(EntryPanelTest, DupePanelFollowsTypingOnTheCurrentBandOnly) {
-    panel.setEntryText(QStringLiteral("F4ZX"));
-    ASSERT_EQ(panel.pressEnter(), EntryPanel::EnterOutcome::Stored);
-    panel.setEntryText(QStringLiteral("F4Z"));
+    session.setEntryText(QStringLiteral("F4ZX"));
+    ASSERT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored);
+    session.setEntryText(QStringLiteral("F4Z"));
     EXPECT_FALSE(panel.dupeVisible());
-    panel.setEntryText(QStringLiteral("F4ZX"));
+    session.setEntryText(QStringLiteral("F4ZX"));
     EXPECT_TRUE(panel.dupeVisible());
     EXPECT_EQ(panel.memberLabel(), QStringLiteral("  --> ZIR: NM"));
-    panel.bandRight(); // changing the band does not re-run the check
+    session.bandRight(); // changing the band does not re-run the check
     EXPECT_TRUE(panel.dupeVisible());
-    panel.setEntryText(QStringLiteral("F4ZX 5"));
+    session.setEntryText(QStringLiteral("F4ZX 5"));
     EXPECT_FALSE(panel.dupeVisible());
-    panel.setEntryText(QStringLiteral("F4ZX/P"));
+    session.setEntryText(QStringLiteral("F4ZX/P"));
     EXPECT_FALSE(panel.dupeVisible()); // exact text only while typing
 }
 
 TEST_F(EntryPanelTest, BandKeysStopAtTheEnds) {
     EXPECT_EQ(lines.currentBand(), QStringLiteral("40"));
-    panel.bandLeft();
-    panel.bandLeft();
+    session.bandLeft();
+    session.bandLeft();
     EXPECT_EQ(lines.currentBand(), QStringLiteral("80"));
     EXPECT_EQ(table.cell(Col::Band, table.entryRow()), QStringLiteral("80"));
     for (int i = 0; i < 6; ++i) {
-        panel.bandRight();
+        session.bandRight();
     }
     EXPECT_EQ(lines.currentBand(), QStringLiteral("10"));
 }
@@ -109,15 +110,15 @@ TEST_F(EntryPanelTest, DeferredTimeStampsConsecutiveMinutesEvenForRefusedLines) 
     clock.setDeferredTime();
     clock.setPickerTime(QTime(10, 0));
     for (const char* line : {"F5AAA", "F5BBB X", "F5CCC", "F5DDD"}) {
-        panel.setEntryText(QString::fromLatin1(line));
-        panel.pressEnter();
+        session.setEntryText(QString::fromLatin1(line));
+        session.pressEnter();
     }
     EXPECT_EQ(table.cell(Col::Time, 1), QStringLiteral("10:00"));
     EXPECT_EQ(table.cell(Col::Time, 2), QStringLiteral("10:02"));
     EXPECT_EQ(table.cell(Col::Time, 3), QStringLiteral("10:03"));
     EXPECT_EQ(clock.logTime(), QStringLiteral("10:04"));
-    panel.setEntryText(QStringLiteral("   "));
-    panel.pressEnter();
+    session.setEntryText(QStringLiteral("   "));
+    session.pressEnter();
     EXPECT_EQ(clock.logTime(), QStringLiteral("10:04"));
 }
 
@@ -127,8 +128,8 @@ TEST_F(EntryPanelTest, AStoreFailureKeepsTheLineInTheEntryRowAndTheText) {
     ASSERT_TRUE(QFile::remove(station.contestFilePath()));
     station.contestFolder = contest.m_dir.filePath(QStringLiteral("removed"));
     file.close();
-    panel.setEntryText(QStringLiteral("F5ABC"));
-    EXPECT_THROW(panel.pressEnter(), IoError);
+    session.setEntryText(QStringLiteral("F5ABC"));
+    EXPECT_THROW(session.pressEnter(), IoError);
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_EQ(table.cell(Col::Call, 1), QStringLiteral("F5ABC"));
     EXPECT_EQ(panel.entryText(), QStringLiteral("F5ABC"));

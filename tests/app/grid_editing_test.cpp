@@ -37,8 +37,7 @@ protected:
 
     QStringList storedCalls() const { return test::recordCalls(station.contestFilePath()); }
 
-    GridEditing& editing = contest.session.gridEditing();
-    const QDateTime localNow{QDate(2024, 1, 15), QTime(12, 0)};
+    ContestSession& session = contest.session;
 };
 
 TEST_F(GridEditingTest, LoadingScoresTheLogAndTakesTheBandOfItsLastLine) {
@@ -55,7 +54,7 @@ TEST_F(GridEditingTest, SpaceMovesAlongTheRowAndCompletesItFromTheCallsign) {
     table.setCurrentCell(4, 6); // the entry row
     table.setCell(Col::Call, 6, QStringLiteral("F5ABC"));
     table.setCell(Col::Band, 6, QString());
-    editing.space();
+    session.gridSpace();
     EXPECT_EQ(table.currentCol(), 5);
     EXPECT_EQ(table.cell(Col::RstSent, 6), QStringLiteral("599"));
     EXPECT_EQ(table.cell(Col::RstRcvd, 6), QStringLiteral("599"));
@@ -65,11 +64,11 @@ TEST_F(GridEditingTest, SpaceMovesAlongTheRowAndCompletesItFromTheCallsign) {
     EXPECT_EQ(table.cell(Col::Points, 6), QStringLiteral("10"));
     const QByteArray before = test::readFile(station.contestFilePath());
     for (int expected : {6, 7, 8, 4}) {
-        editing.space();
+        session.gridSpace();
         EXPECT_EQ(table.currentCol(), expected);
     }
     table.setCurrentCell(10, 6);
-    editing.space();
+    session.gridSpace();
     EXPECT_EQ(table.currentCol(), 4);
     EXPECT_EQ(test::readFile(station.contestFilePath()), before); // nothing stored
 }
@@ -77,22 +76,22 @@ TEST_F(GridEditingTest, SpaceMovesAlongTheRowAndCompletesItFromTheCallsign) {
 TEST_F(GridEditingTest, CategoryKeysActOnlyInColumn8AndDoNotStore) {
     const QByteArray before = test::readFile(station.contestFilePath());
     table.setCurrentCell(8, 2);
-    EXPECT_TRUE(editing.categoryKey(u'o'));
+    EXPECT_TRUE(session.gridCategoryKey(u'o'));
     EXPECT_EQ(table.cell(Col::Category, 2), QStringLiteral("QRO"));
-    EXPECT_TRUE(editing.categoryKey(u'P'));
+    EXPECT_TRUE(session.gridCategoryKey(u'P'));
     EXPECT_EQ(table.cell(Col::Category, 2), QStringLiteral("QRP"));
-    EXPECT_FALSE(editing.categoryKey(u'X'));
+    EXPECT_FALSE(session.gridCategoryKey(u'X'));
     table.setCurrentCell(7, 2);
-    EXPECT_FALSE(editing.categoryKey(u'O'));
+    EXPECT_FALSE(session.gridCategoryKey(u'O'));
     EXPECT_EQ(test::readFile(station.contestFilePath()), before);
 }
 
 TEST_F(GridEditingTest, ACorrectedLineKeepsItsBandDateAndTimeAndMovesDown) {
     // Real time at 11:30 on 40 m: the line logged on 20 m at 08:04 stays there.
-    contest.session.lines().selectBand(1);
+    contest.session.selectBand(1);
     table.setCurrentCell(6, 5);
     table.setCell(Col::RstRcvd, 5, QStringLiteral("339"));
-    EXPECT_TRUE(editing.enter());
+    EXPECT_TRUE(session.gridEnter());
     EXPECT_EQ(table.cell(Col::Time, 5), QStringLiteral("08:04"));
     EXPECT_EQ(table.cell(Col::Band, 5), QStringLiteral("20"));
     EXPECT_EQ(table.currentRow(), 6);
@@ -107,7 +106,7 @@ TEST_F(GridEditingTest, ACorrectedLineKeepsItsBandDateAndTimeAndMovesDown) {
     // A band the operator typed into the line is his.
     table.setCurrentCell(1, 4);
     table.setCell(Col::Band, 4, QStringLiteral("15"));
-    editing.enter();
+    session.gridEnter();
     EXPECT_EQ(stored(4).band, QStringLiteral("15"));
     EXPECT_EQ(formatLogTime(*timeOfValue(stored(4).time)), QStringLiteral("08:03"));
 
@@ -116,26 +115,26 @@ TEST_F(GridEditingTest, ACorrectedLineKeepsItsBandDateAndTimeAndMovesDown) {
     clock.setDeferredTime();
     clock.setPickerTime(QTime(9, 0));
     table.setCurrentCell(6, 3);
-    editing.enter();
+    session.gridEnter();
     EXPECT_EQ(table.cell(Col::Time, 3), QStringLiteral("08:02"));
     table.setCurrentCell(6, 3);
-    EXPECT_TRUE(editing.arrow(+1));
-    EXPECT_TRUE(editing.arrow(+1));
-    editing.enter();
+    EXPECT_TRUE(session.gridArrow(+1));
+    EXPECT_TRUE(session.gridArrow(+1));
+    session.gridEnter();
     EXPECT_EQ(table.cell(Col::Time, 3), QStringLiteral("09:02"));
     EXPECT_EQ(table.cell(Col::Band, 3), QStringLiteral("20"));
-    EXPECT_TRUE(editing.cellEntered(3, 3));
-    EXPECT_FALSE(editing.cellEntered(4, 3));
+    EXPECT_TRUE(session.gridCellEntered(3, 3));
+    EXPECT_FALSE(session.gridCellEntered(4, 3));
     EXPECT_EQ(GridEditing::timeColumnMessage().size(), 122);
 }
 
 TEST_F(GridEditingTest, ABlankInsertedLineFilledTakesTheCurrentBandAndTheClock) {
     table.setCurrentRow(3);
-    editing.insertBlankLine(localNow);
-    contest.session.lines().selectBand(4); // 10 m
+    session.insertBlankLine();
+    contest.session.selectBand(4); // 10 m
     table.setCurrentCell(4, 3);
     table.setCell(Col::Call, 3, QStringLiteral("G3XYZ"));
-    EXPECT_TRUE(editing.enter());
+    EXPECT_TRUE(session.gridEnter());
     EXPECT_EQ(table.cell(Col::Band, 3), QStringLiteral("10"));
     EXPECT_EQ(table.cell(Col::Date, 3), QStringLiteral("15/01/2024"));
     EXPECT_EQ(table.cell(Col::Time, 3), QStringLiteral("11:30"));
@@ -145,7 +144,7 @@ TEST_F(GridEditingTest, ABlankInsertedLineFilledTakesTheCurrentBandAndTheClock) 
 TEST_F(GridEditingTest, EnterOnTheEntryRowAddsARowAndOnABlankCallOnlyRescores) {
     table.setCurrentCell(4, 6);
     table.setCell(Col::Call, 6, QStringLiteral("G3XYZ"));
-    editing.enter();
+    session.gridEnter();
     EXPECT_EQ(table.rowCount(), 8);
     EXPECT_EQ(table.currentRow(), 7);
     EXPECT_EQ(storedCalls().size(), 6);
@@ -153,27 +152,29 @@ TEST_F(GridEditingTest, EnterOnTheEntryRowAddsARowAndOnABlankCallOnlyRescores) {
     const QString points = table.cell(Col::Points, 1);
     table.setCell(Col::Points, 1, QString());
     table.setCurrentCell(7, 7);
-    editing.enter();
+    session.gridEnter();
     EXPECT_EQ(table.currentCol(), 4);
     EXPECT_EQ(table.rowCount(), 8);
     EXPECT_EQ(table.cell(Col::Points, 1), points); // the log was scored again
 }
 
 TEST_F(GridEditingTest, DeleteAndInsertRewriteTheFileWithABackup) {
-    EXPECT_EQ(editing.deleteQuestion(), QStringLiteral("Confirmez la suppression de la ligne 6"));
+    EXPECT_EQ(session.deleteLineQuestion(),
+              QStringLiteral("Confirmez la suppression de la ligne 6"));
     table.setCurrentRow(2);
-    EXPECT_EQ(editing.deleteQuestion(), QStringLiteral("Confirmez la suppression de la ligne 2"));
+    EXPECT_EQ(session.deleteLineQuestion(),
+              QStringLiteral("Confirmez la suppression de la ligne 2"));
     const QByteArray before = test::readFile(station.contestFilePath());
-    editing.deleteLine(localNow);
+    session.deleteCurrentLine();
     EXPECT_EQ(calls(), (QStringList{"F5AAA", "F5CCC", "F5DDD", "F5EEE"}));
     EXPECT_EQ(table.cell(Col::Number, 4), QStringLiteral("4"));
     EXPECT_EQ(storedCalls(), calls());
     EXPECT_EQ(test::readFile(contest.m_dir.filePath("LOG.BAK")), before);
 
     table.setCurrentRow(3);
-    EXPECT_EQ(editing.insertQuestion(),
+    EXPECT_EQ(session.insertLineQuestion(),
               QStringLiteral("Confirmez l'insertion d'une ligne avant la ligne 3"));
-    editing.insertBlankLine(localNow);
+    session.insertBlankLine();
     EXPECT_EQ(calls(), (QStringList{"F5AAA", "F5CCC", "", "F5DDD", "F5EEE"}));
     EXPECT_EQ(table.cell(Col::Number, 3), QStringLiteral("3"));
     contest.session.loadLog();
@@ -182,7 +183,7 @@ TEST_F(GridEditingTest, DeleteAndInsertRewriteTheFileWithABackup) {
     // With the entry row current no row changes, but the file is still rewritten.
     table.setCurrentRow(table.entryRow());
     const int rows = table.rowCount();
-    editing.deleteLine(localNow);
+    session.deleteCurrentLine();
     EXPECT_EQ(table.rowCount(), rows);
 }
 

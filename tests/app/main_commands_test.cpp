@@ -29,8 +29,8 @@ protected:
         app.confirmFileNaming();
         for (const char* call : {"F5AAA", "DL1BBB", "G4CCC"}) {
             app.session().clock().tick(app.session().table());
-            app.session().entryPanel().setEntryText(QString::fromLatin1(call));
-            ASSERT_EQ(app.session().entryPanel().pressEnter(), EntryPanel::EnterOutcome::Stored);
+            app.session().setEntryText(QString::fromLatin1(call));
+            ASSERT_EQ(app.session().pressEnter(), EntryPanel::EnterOutcome::Stored);
         }
     }
 
@@ -77,8 +77,8 @@ TEST_F(MainCommandsTest, OpeningALogAnotherProgramWritesIntoKeepsTheCurrentOne) 
     EXPECT_EQ(IniFile(m_dir.filePath("Varurav_UDA.ini")).readString("VGlobales", "NOM_FICHIER", {}),
               QString());
     app.session().clock().tick(app.session().table());
-    app.session().entryPanel().setEntryText(QStringLiteral("EA3XYZ"));
-    ASSERT_EQ(app.session().entryPanel().pressEnter(), EntryPanel::EnterOutcome::Stored);
+    app.session().setEntryText(QStringLiteral("EA3XYZ"));
+    ASSERT_EQ(app.session().pressEnter(), EntryPanel::EnterOutcome::Stored);
     EXPECT_EQ(test::recordCalls(mine), (QStringList{"F5AAA", "DL1BBB", "G4CCC", "EA3XYZ"}));
     // And the tool cannot write into the window's file.
     StationSettings windowsFile = station;
@@ -96,6 +96,82 @@ TEST_F(MainCommandsTest, ANewLogKeepsOnlyTheHeaderTwice) {
     EXPECT_EQ(bytes.left(kRecordSize), bytes.mid(kRecordSize));
     app.activateMain();
     EXPECT_FALSE(app.session().hasLogLines());
+}
+
+// The commands that wait for the operator's answers stop the tick while they ask and start it
+// again however they end.
+TEST_F(MainCommandsTest, TheNewLogAndMailCommandsStopTheTickWhileTheyAsk) {
+    ContestSession& session = app.session();
+    const ContestClock& clock = session.clock();
+    ASSERT_TRUE(clock.tickEnabled());
+    struct Case {
+        const char* answer; // "no", "fails", "yes"
+        bool linesAfter;
+    };
+    const Case cases[] = {{"no", true}, {"fails", true}, {"yes", false}};
+    for (const Case& c : cases) {
+        int asked = 0;
+        const auto confirm = [&] {
+            ++asked;
+            EXPECT_FALSE(clock.tickEnabled()) << c.answer;
+            if (std::string(c.answer) == "fails") {
+                throw AppError(QStringLiteral("the box failed"));
+            }
+            return std::string(c.answer) == "yes";
+        };
+        if (std::string(c.answer) == "fails") {
+            EXPECT_THROW(session.newLog(confirm), AppError);
+        } else {
+            session.newLog(confirm);
+        }
+        EXPECT_EQ(asked, 1) << c.answer;
+        EXPECT_TRUE(clock.tickEnabled()) << c.answer;
+        EXPECT_EQ(session.hasLogLines(), c.linesAfter) << c.answer;
+    }
+    // An empty log asks nothing.
+    session.newLog([] {
+        ADD_FAILURE() << "asked on an empty log";
+        return true;
+    });
+    EXPECT_TRUE(clock.tickEnabled());
+
+    // The mail button: refused while no mail can be sent, else a pending correction is settled.
+    QStringList refusals;
+    const auto refused = [&](const QString& text) {
+        EXPECT_FALSE(clock.tickEnabled());
+        refusals << text;
+    };
+    const auto noQuestion = [] {
+        ADD_FAILURE() << "asked with nothing pending";
+        return true;
+    };
+    EXPECT_FALSE(session.mailWanted(noQuestion, refused));
+    ASSERT_EQ(refusals.size(), 1);
+    EXPECT_EQ(refusals.at(0), session.mailButtonRefusal());
+    EXPECT_TRUE(clock.tickEnabled());
+
+    test::writeFile(m_dir.filePath("SMTP.csv"), ""); // no provider known: nothing filled in
+    app.stationForm().setEditEmail(QStringLiteral("d4eri@example.org"));
+    app.stationForm().setEditSmtp(QStringLiteral("smtp.example.org"));
+    app.stationForm().setEditPort(QStringLiteral("25"));
+    app.acceptStation();
+    EXPECT_TRUE(session.mailWanted(noQuestion, refused));
+    session.setEntryText(QStringLiteral("F5ABC"));
+    ASSERT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored);
+    session.table().setCell(Col::Call, 1, QStringLiteral("F5ABD")); // typed, no Enter
+    int asked = 0;
+    EXPECT_TRUE(session.mailWanted(
+        [&] {
+            ++asked;
+            EXPECT_FALSE(clock.tickEnabled());
+            return true;
+        },
+        refused));
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(refusals.size(), 1);
+    EXPECT_FALSE(session.hasPendingCorrections());
+    EXPECT_EQ(test::recordCalls(session.contestFile().path()).at(0), QStringLiteral("F5ABD"));
+    EXPECT_TRUE(clock.tickEnabled());
 }
 
 TEST_F(MainCommandsTest, QuitSavesTheSettingsAndLeavesAQuitCopy) {
@@ -149,13 +225,13 @@ TEST_F(MainCommandsTest, TicksBackUpOnlyInRealTimeToTheChosenVolume) {
 TEST_F(MainCommandsTest, TheOperatorsBandStaysUntilAnotherLogIsOpened) {
     ContestSession& session = app.session();
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("40")); // the log's lines' band
-    session.lines().selectBand(4);
+    session.selectBand(4);
     session.loadLog(); // a box or the examples window closed over the main window
     session.loadLog();
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("10"));
     EXPECT_EQ(session.table().cell(Col::Band, session.table().entryRow()), QStringLiteral("10"));
-    session.entryPanel().setEntryText(QStringLiteral("HA5XX"));
-    ASSERT_EQ(session.entryPanel().pressEnter(), EntryPanel::EnterOutcome::Stored);
+    session.setEntryText(QStringLiteral("HA5XX"));
+    ASSERT_EQ(session.pressEnter(), EntryPanel::EnterOutcome::Stored);
     EXPECT_EQ(test::lineRecords(session.contestFile().path()).at(3).band, QStringLiteral("10"));
 
     const QString other = m_dir.filePath("Files/OTHER.QRP");
@@ -164,7 +240,7 @@ TEST_F(MainCommandsTest, TheOperatorsBandStaysUntilAnotherLogIsOpened) {
     test::writeFile(other, bytes);
     session.openLog(other);
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("20"));
-    session.lines().selectBand(0);
+    session.selectBand(0);
     app.confirmFileNaming(); // the file naming window's OK
     EXPECT_EQ(session.lines().currentBand(), QStringLiteral("20"));
 }

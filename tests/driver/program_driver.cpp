@@ -10,6 +10,7 @@
 #include "platform/errors.h"
 #include "platform/instance_lock.h"
 #include "platform/program_folder.h"
+#include "support/controls.h"
 #include "support/scripted_dialogs.h"
 #include "ui/dialogs.h"
 #include "ui/file_naming_window.h"
@@ -90,9 +91,9 @@ private:
         vu::MainWindow& main = m_windows.main();
         const QString call = callsign(m_next++);
         const int rows = m_app.session().table().rowCount();
-        main.Edit_saisie->setFocus();
-        QTest::keyClicks(main.Edit_saisie, call);
-        QTest::keyClick(main.Edit_saisie, Qt::Key_Return);
+        vu::test::control<QLineEdit>(main, "Edit_saisie")->setFocus();
+        QTest::keyClicks(vu::test::control<QLineEdit>(main, "Edit_saisie"), call);
+        QTest::keyClick(vu::test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_Return);
         const vu::LogTable& table = m_app.session().table();
         if (table.rowCount() == rows + 1 && table.cell(vu::Col::Call, rows - 1) == call) {
             say(QStringLiteral("stored ") + call);
@@ -103,8 +104,8 @@ private:
                 m_app.saveSettings();
             }
             if (m_steps % 7 == 0 && !m_backups.isEmpty()) {
-                (void)m_app.session().backups().rotatingBackup(m_backups,
-                                                               m_app.station().contestFileName);
+                (void)vu::Backups(m_app.session().contestFile())
+                    .rotatingBackup(m_backups, m_app.station().contestFileName);
             }
         } catch (const vu::AppError& e) {
             say(QStringLiteral("error ") + e.message());
@@ -117,11 +118,12 @@ private:
 
     // Both rewrite the contest file behind a ".BAK" copy and leave the log as it was.
     static void insertAndDeleteBlankLine(vu::MainWindow& main) {
-        QAbstractItemModel* model = main.Grille_log->model();
-        main.Grille_log->setCurrentIndex(model->index(1, 4));
-        main.Insrerunelignevide1->trigger();
-        main.Grille_log->setCurrentIndex(model->index(1, 4));
-        QTest::keyClick(main.Grille_log, Qt::Key_W, Qt::AltModifier);
+        QAbstractItemModel* model = vu::test::control<vu::LogGridView>(main, "Grille_log")->model();
+        vu::test::control<vu::LogGridView>(main, "Grille_log")->setCurrentIndex(model->index(1, 4));
+        vu::test::control<QAction>(main, "Insrerunelignevide1")->trigger();
+        vu::test::control<vu::LogGridView>(main, "Grille_log")->setCurrentIndex(model->index(1, 4));
+        QTest::keyClick(vu::test::control<vu::LogGridView>(main, "Grille_log"), Qt::Key_W,
+                        Qt::AltModifier);
     }
 
     vu::Application& m_app;

@@ -2,6 +2,7 @@
 // the grid, reports, the mail to a real SMTP server, "Quitter", and a second start.
 #include "app/application.h"
 #include "contest_log/record_file.h"
+#include "support/controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/smtp_sink.h"
 #include "support/test_support.h"
@@ -94,15 +95,16 @@ TEST(ContestRoad, AWholeContestFromStationWindowToQuitAndBack) {
         ASSERT_TRUE(main.isVisible());
         const QString log = folder + "/Files/ZIV_URU_2024@F1ISA.QRP";
         ASSERT_TRUE(QFile::exists(log));
-        EXPECT_EQ(main.Label_nomfichier->text(), "ZIV_URU_2024@F1ISA");
+        EXPECT_EQ(test::control<QLabel>(main, "Label_nomfichier")->text(), "ZIV_URU_2024@F1ISA");
 
         // Twelve lines typed on several bands, one of them refused.
-        main.Anglais1->trigger(); // the interface in English from here on
+        test::control<QAction>(main, "Anglais1")
+            ->trigger(); // the interface in English from here on
         const auto enter = [&](const QString& line) {
             time.set(time.now().addSecs(60));
             main.Timer1Timer();
-            QTest::keyClicks(main.Edit_saisie, line);
-            QTest::keyClick(main.Edit_saisie, Qt::Key_Return);
+            QTest::keyClicks(test::control<QLineEdit>(main, "Edit_saisie"), line);
+            QTest::keyClick(test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_Return);
         };
         enter("RU6SQZ");
         enter("OO4HEE 5 7");
@@ -110,15 +112,17 @@ TEST(ContestRoad, AWholeContestFromStationWindowToQuitAndBack) {
         enter("D8ADO");
         enter("RU6SQZ");  // duplicate on 40
         enter("F5XYZ X"); // refused: stays in the field
-        EXPECT_EQ(main.Edit_saisie->text(), "F5XYZ X");
-        EXPECT_EQ(main.Label_erreur->text(), "Erreur de saisie 22");
-        QTest::keyClick(main.Edit_saisie, Qt::Key_W, Qt::AltModifier);
-        QTest::keyClick(main.Edit_saisie, Qt::Key_F2, Qt::AltModifier); // 20 m
+        EXPECT_EQ(test::control<QLineEdit>(main, "Edit_saisie")->text(), "F5XYZ X");
+        EXPECT_EQ(test::control<QLabel>(main, "Label_erreur")->text(), "Erreur de saisie 22");
+        QTest::keyClick(test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_W, Qt::AltModifier);
+        QTest::keyClick(test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_F2,
+                        Qt::AltModifier); // 20 m
         enter("RU6SQZ");
         enter("OO4HEE 229 359 O");
         enter("K1ABC");
-        QTest::keyClick(main.Edit_saisie, Qt::Key_F1, Qt::AltModifier);
-        QTest::keyClick(main.Edit_saisie, Qt::Key_F1, Qt::AltModifier); // 80 m
+        QTest::keyClick(test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_F1, Qt::AltModifier);
+        QTest::keyClick(test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_F1,
+                        Qt::AltModifier); // 80 m
         enter("G4XYZ 44");
         enter("EA3AAA");
         enter("JA1XYZ 5 5 5");
@@ -129,33 +133,36 @@ TEST(ContestRoad, AWholeContestFromStationWindowToQuitAndBack) {
         EXPECT_EQ(test::recordCalls(log).size(), 11);
 
         // One line corrected in the grid: Enter stores it again.
-        QAbstractItemModel* model = main.Grille_log->model();
-        main.Grille_log->setCurrentIndex(model->index(2, 6)); // line 3, RST received
+        QAbstractItemModel* model = test::control<LogGridView>(main, "Grille_log")->model();
+        test::control<LogGridView>(main, "Grille_log")
+            ->setCurrentIndex(model->index(2, 6)); // line 3, RST received
         model->setData(model->index(2, 6), "339");
-        QTest::keyClick(main.Grille_log, Qt::Key_Return);
+        QTest::keyClick(test::control<LogGridView>(main, "Grille_log"), Qt::Key_Return);
         EXPECT_EQ(decodeRecord(test::readFile(log).constData() + 3 * kRecordSize).rstRcvd, "339");
         // One deleted (the duplicate), one blank line inserted and filled.
-        main.Grille_log->setCurrentIndex(model->index(4, 4));
+        test::control<LogGridView>(main, "Grille_log")->setCurrentIndex(model->index(4, 4));
         dialogs.answers = {true};
-        QTest::keyClick(main.Grille_log, Qt::Key_W, Qt::AltModifier);
+        QTest::keyClick(test::control<LogGridView>(main, "Grille_log"), Qt::Key_W, Qt::AltModifier);
         EXPECT_EQ(test::recordCalls(log).size(), 10);
         EXPECT_TRUE(QFile::exists(folder + "/Files/ZIV_URU_2024@F1ISA.BAK"));
-        main.Grille_log->setCurrentIndex(model->index(1, 4));
+        test::control<LogGridView>(main, "Grille_log")->setCurrentIndex(model->index(1, 4));
         dialogs.answers = {true};
-        main.Insrerunelignevide1->trigger();
+        test::control<QAction>(main, "Insrerunelignevide1")->trigger();
         EXPECT_TRUE(table.cell(Col::Call, 2).isEmpty());
-        QTest::mouseClick(main.SpeedButton_temps_differe, Qt::LeftButton);
-        main.DateTimePicker_time->setTime(QTime(14, 1, 30));
+        QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_temps_differe"),
+                          Qt::LeftButton);
+        test::control<QTimeEdit>(main, "DateTimePicker_time")->setTime(QTime(14, 1, 30));
         model->setData(model->index(1, 4), "ON4ZZZ");
-        main.Grille_log->setCurrentIndex(model->index(1, 4));
-        QTest::keyClick(main.Grille_log, Qt::Key_Return);
+        test::control<LogGridView>(main, "Grille_log")->setCurrentIndex(model->index(1, 4));
+        QTest::keyClick(test::control<LogGridView>(main, "Grille_log"), Qt::Key_Return);
         EXPECT_EQ(table.cell(Col::Time, 2), "14:01");
         EXPECT_EQ(test::recordCalls(log).at(1), "ON4ZZZ");
-        QTest::mouseClick(main.SpeedButton_temps_reel, Qt::LeftButton);
+        QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_temps_reel"),
+                          Qt::LeftButton);
 
         // Reports, then the mail with the Cabrillo file attached.
         dialogs.messages.clear();
-        main.Creation1->trigger();
+        test::control<QAction>(main, "Creation1")->trigger();
         // No finding of the check follows: the corrected line kept its time, and the line filled
         // in deferred time at 14:01 lies between its neighbours.
         ASSERT_EQ(dialogs.messages.size(), 1) << dialogs.messages.join('\n').toStdString();
@@ -163,7 +170,7 @@ TEST(ContestRoad, AWholeContestFromStationWindowToQuitAndBack) {
         const QString cabrillo = folder + "/Files/ZIV_URU_2024@F1ISA.CBR";
         EXPECT_TRUE(QFile::exists(cabrillo));
         EXPECT_TRUE(QFile::exists(folder + "/Files/ZIV_URU_2024@F1ISA.ADI"));
-        QTest::mouseClick(main.SpeedButton_mail, Qt::LeftButton);
+        QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_mail"), Qt::LeftButton);
         ReportWindow& report = program.windows->report();
         ASSERT_TRUE(report.isVisible()) << dialogs.messages.join('\n').toStdString();
         report.FormActivate();
@@ -181,10 +188,10 @@ TEST(ContestRoad, AWholeContestFromStationWindowToQuitAndBack) {
         EXPECT_EQ(QByteArray::fromHex(parts[1]["hex"].toString().toLatin1()),
                   test::readFile(cabrillo));
 
-        scoreBefore = main.Label_score->text();
+        scoreBefore = test::control<QLabel>(main, "Label_score")->text();
         callsBefore = test::recordCalls(log);
         QSignalSpy quit(program.windows, &ProgramWindows::quitRequested);
-        QTest::mouseClick(main.BitBtn_quit, Qt::LeftButton);
+        QTest::mouseClick(test::control<QPushButton>(main, "BitBtn_quit"), Qt::LeftButton);
         EXPECT_EQ(quit.count(), 1);
         EXPECT_EQ(test::recordCalls(log + "_Mem"), callsBefore + QStringList{""});
     }
@@ -200,7 +207,7 @@ TEST(ContestRoad, AWholeContestFromStationWindowToQuitAndBack) {
     EXPECT_EQ(naming.Edit_nom_fichier->text(), "ZIV_URU_2024@F1ISA");
     QTest::mouseClick(naming.BitBtn_fichier_close, Qt::LeftButton);
     MainWindow& main = program.windows->main();
-    EXPECT_EQ(main.Label_score->text(), scoreBefore);
+    EXPECT_EQ(test::control<QLabel>(main, "Label_score")->text(), scoreBefore);
     EXPECT_EQ(test::recordCalls(program.app->session().contestFile().path()), callsBefore);
 }
 

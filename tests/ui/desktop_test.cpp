@@ -3,6 +3,7 @@
 // platform does not show.
 #include "app/application.h"
 #include "contest_log/record_file.h"
+#include "support/controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
 #include "ui/dialogs.h"
@@ -105,13 +106,15 @@ protected:
     }
 
     void log(MainWindow& main, const QString& line) {
-        QTest::keyClicks(main.Edit_saisie, line);
-        QTest::keyClick(main.Edit_saisie, Qt::Key_Return);
+        QTest::keyClicks(test::control<QLineEdit>(main, "Edit_saisie"), line);
+        QTest::keyClick(test::control<QLineEdit>(main, "Edit_saisie"), Qt::Key_Return);
     }
 
     // Where a cell of the log grid is, in the viewport (table row).
     static QPoint cellAt(MainWindow& main, int col, int tableRow) {
-        return main.Grille_log->visualRect(main.Grille_log->model()->index(tableRow - 1, col))
+        return test::control<LogGridView>(main, "Grille_log")
+            ->visualRect(
+                test::control<LogGridView>(main, "Grille_log")->model()->index(tableRow - 1, col))
             .center();
     }
 
@@ -149,7 +152,7 @@ TEST_F(DesktopTest, TheStationWindowsAnnulerGoesBackToTheContestAndEnterPressesO
     StationWindow& station = windows->station();
     EXPECT_EQ(station.Button_quit->nextInFocusChain(), station.BitBtn1);
 
-    main.Accesficheinfos1->trigger();
+    test::control<QAction>(main, "Accesficheinfos1")->trigger();
     ASSERT_TRUE(waitFor([&] { return hasFocus(&station); }));
     station.Edit_nom->setFocus();
     QTest::keyClicks(station.Edit_nom, QStringLiteral("Someone"));
@@ -162,7 +165,7 @@ TEST_F(DesktopTest, TheStationWindowsAnnulerGoesBackToTheContestAndEnterPressesO
     EXPECT_EQ(test::recordCalls(app->session().contestFile().path()).at(1),
               QStringLiteral("F5BBB"));
 
-    main.Accesficheinfos1->trigger();
+    test::control<QAction>(main, "Accesficheinfos1")->trigger();
     ASSERT_TRUE(waitFor([&] { return hasFocus(&station); }));
     station.Edit_nom->setFocus();
     QTest::keyClicks(station.Edit_nom, QStringLiteral("Jean"));
@@ -182,25 +185,29 @@ TEST_F(DesktopTest, ATimeCellClickedShowsItsMessageOnceAndNoBackupRunsMeanwhile)
         log(main, QString::fromLatin1(call));
     }
     ASSERT_EQ(app->session().table().rowCount(), 5);
-    QMetaObject::invokeMethod(main.Timer1, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(test::control<QTimer>(main, "Timer1"), "timeout",
+                              Qt::DirectConnection);
     const auto backups = [&] { return QDir(volume).entryList(QDir::Files).size(); };
     ASSERT_EQ(backups(), 1);
 
     // While the message is open, a tick a minute later does nothing.
     boxes.answer = [&](QWidget* box) {
         time.set(time.now().addSecs(120));
-        QMetaObject::invokeMethod(main.Timer1, "timeout", Qt::DirectConnection);
+        QMetaObject::invokeMethod(test::control<QTimer>(main, "Timer1"), "timeout",
+                                  Qt::DirectConnection);
         EXPECT_EQ(backups(), 1) << "a backup ran inside the message box";
         QTest::keyClick(box, Qt::Key_Return);
     };
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 3, 2));
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 3, 2));
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 1 && hasFocus(&main); }));
     EXPECT_TRUE(boxes.texts[0].startsWith(QStringLiteral("Pour modifier une QTR")));
     settle();
     EXPECT_EQ(boxes.texts.size(), 1) << "the message came back";
 
     // The next tick backs up the whole log.
-    QMetaObject::invokeMethod(main.Timer1, "timeout", Qt::DirectConnection);
+    QMetaObject::invokeMethod(test::control<QTimer>(main, "Timer1"), "timeout",
+                              Qt::DirectConnection);
     ASSERT_EQ(backups(), 2);
     const QStringList files = QDir(volume).entryList(QDir::Files, QDir::Name);
     EXPECT_EQ(test::recordCalls(volume + u'/' + files.last()).mid(0, 3),
@@ -211,12 +218,15 @@ TEST_F(DesktopTest, TypingIntoAGridCellKeepsEveryCharacterThroughTheTicks) {
     MainWindow& main = startOnLog();
     log(main, QStringLiteral("F5AAA"));
     log(main, QStringLiteral("F5BBB"));
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 6, 1));
-    ASSERT_TRUE(waitFor([&] { return main.Grille_log->hasFocus(); }));
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 6, 1));
+    ASSERT_TRUE(
+        waitFor([&] { return test::control<LogGridView>(main, "Grille_log")->hasFocus(); }));
     for (const char key : {'5', '7', '9'}) {
         QTest::keyClick(QApplication::focusWidget(), key);
         time.set(time.now().addSecs(61)); // the entry row's time changes at each tick
-        QMetaObject::invokeMethod(main.Timer1, "timeout", Qt::DirectConnection);
+        QMetaObject::invokeMethod(test::control<QTimer>(main, "Timer1"), "timeout",
+                                  Qt::DirectConnection);
     }
     EXPECT_EQ(app->session().table().cell(Col::RstRcvd, 1), QStringLiteral("579"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
@@ -228,12 +238,14 @@ TEST_F(DesktopTest, TypingIntoAGridCellKeepsEveryCharacterThroughTheTicks) {
 TEST_F(DesktopTest, AfterEnterTheGridEditorIsOpenAndTheKeyboardStaysInTheEntryField) {
     MainWindow& main = startOnLog();
     log(main, QStringLiteral("F5AAA"));
-    auto* delegate = static_cast<LogGridDelegate*>(main.Grille_log->itemDelegate());
+    auto* delegate = static_cast<LogGridDelegate*>(
+        test::control<LogGridView>(main, "Grille_log")->itemDelegate());
     ASSERT_TRUE(waitFor(
         [&] { return delegate->openEditor() != nullptr && delegate->openEditor()->isVisible(); }));
-    EXPECT_EQ(main.Grille_log->currentIndex().row() + 1, app->session().table().entryRow());
+    EXPECT_EQ(test::control<LogGridView>(main, "Grille_log")->currentIndex().row() + 1,
+              app->session().table().entryRow());
     settle();
-    EXPECT_EQ(QApplication::focusWidget(), main.Edit_saisie);
+    EXPECT_EQ(QApplication::focusWidget(), test::control<QLineEdit>(main, "Edit_saisie"));
     EXPECT_TRUE(delegate->openEditor()->isVisible());
     log(main, QStringLiteral("F5BBB")); // the next QSO goes in as usual
     EXPECT_EQ(app->session().table().cell(Col::Call, 2), QStringLiteral("F5BBB"));
@@ -242,7 +254,8 @@ TEST_F(DesktopTest, AfterEnterTheGridEditorIsOpenAndTheKeyboardStaysInTheEntryFi
 TEST_F(DesktopTest, ComingBackFromAnotherProgramKeepsACorrectionNotYetValidated) {
     MainWindow& main = startOnLog();
     log(main, QStringLiteral("F5AAA"));
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 5, 1));
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 5, 1));
     for (const char key : {'3', '3', '9'}) {
         QTest::keyClick(QApplication::focusWidget(), key);
     }
@@ -276,7 +289,7 @@ TEST_F(DesktopTest, AFailedStoreLeavesTheLineInTheEntryRowAfterTheErrorBox) {
     log(main, QStringLiteral("F5BBB 5 7"));
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 1 && hasFocus(&main); }));
     settle();
-    EXPECT_EQ(main.Edit_saisie->text(), QStringLiteral("F5BBB 5 7"));
+    EXPECT_EQ(test::control<QLineEdit>(main, "Edit_saisie")->text(), QStringLiteral("F5BBB 5 7"));
     EXPECT_EQ(app->session().table().cell(Col::Call, app->session().table().entryRow()),
               QStringLiteral("F5BBB"));
 }
@@ -288,26 +301,31 @@ TEST_F(DesktopTest, TheRightClickMenuActsOnTheLineClicked) {
     for (const char* call : {"F5AAA", "F5BBB", "F5CCC"}) {
         log(main, QString::fromLatin1(call));
     }
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 4, 2));
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 4, 2));
     // A right-click on line 1 and its menu, whichever line is current.
     const auto popUpOnLine1 = [&] {
         const QPoint row1 = cellAt(main, 6, 1);
-        QTest::mousePress(main.Grille_log->viewport(), Qt::RightButton, {}, row1);
-        QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, row1,
-                                    main.Grille_log->viewport()->mapToGlobal(row1));
-        QApplication::sendEvent(main.Grille_log->viewport(), &menuEvent);
-        QTest::mouseRelease(main.Grille_log->viewport(), Qt::RightButton, {}, row1);
-        ASSERT_TRUE(waitFor([&] { return main.PopupMenu1->isVisible(); }));
-        EXPECT_EQ(main.Grille_log->currentIndex().row() + 1, 1);
-        main.PopupMenu1->close();
+        QTest::mousePress(test::control<LogGridView>(main, "Grille_log")->viewport(),
+                          Qt::RightButton, {}, row1);
+        QContextMenuEvent menuEvent(
+            QContextMenuEvent::Mouse, row1,
+            test::control<LogGridView>(main, "Grille_log")->viewport()->mapToGlobal(row1));
+        QApplication::sendEvent(test::control<LogGridView>(main, "Grille_log")->viewport(),
+                                &menuEvent);
+        QTest::mouseRelease(test::control<LogGridView>(main, "Grille_log")->viewport(),
+                            Qt::RightButton, {}, row1);
+        ASSERT_TRUE(waitFor([&] { return test::control<QMenu>(main, "PopupMenu1")->isVisible(); }));
+        EXPECT_EQ(test::control<LogGridView>(main, "Grille_log")->currentIndex().row() + 1, 1);
+        test::control<QMenu>(main, "PopupMenu1")->close();
     };
     popUpOnLine1();
-    main.Effacercetteligne1->trigger();
+    test::control<QAction>(main, "Effacercetteligne1")->trigger();
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 1 && hasFocus(&main); }));
     EXPECT_EQ(boxes.texts[0], QStringLiteral("Confirmez la suppression de la ligne 1"));
     settle(); // the activation that follows the box takes the current cell to the entry row
     popUpOnLine1();
-    main.Insrerunelignevide1->trigger();
+    test::control<QAction>(main, "Insrerunelignevide1")->trigger();
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 2; }));
     EXPECT_EQ(boxes.texts[1], QStringLiteral("Confirmez l'insertion d'une ligne avant la ligne 1"));
     EXPECT_EQ(test::recordCalls(app->session().contestFile().path()).at(0),
@@ -321,20 +339,24 @@ TEST_F(DesktopTest, AfterAGridCorrectionTheKeyboardIsInTheEntryLineAndEscapeUndo
     for (const char* call : {"F5AAA", "F5BBB", "F5CCC"}) {
         log(main, QString::fromLatin1(call));
     }
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 6, 1));
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 6, 1));
     ASSERT_TRUE(waitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("579"));
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
-    ASSERT_TRUE(waitFor([&] { return QApplication::focusWidget() == main.Edit_saisie; }));
+    ASSERT_TRUE(waitFor([&] {
+        return QApplication::focusWidget() == test::control<QLineEdit>(main, "Edit_saisie");
+    }));
     settle();
-    EXPECT_EQ(QApplication::focusWidget(), main.Edit_saisie);
+    EXPECT_EQ(QApplication::focusWidget(), test::control<QLineEdit>(main, "Edit_saisie"));
     log(main, QStringLiteral("HA5AA"));
     const QStringList calls = test::recordCalls(app->session().contestFile().path());
     EXPECT_EQ(calls.mid(0, 4), (QStringList{"F5AAA", "F5BBB", "F5CCC", "HA5AA"}));
     EXPECT_EQ(test::lineRecords(app->session().contestFile().path())[0].rstRcvd,
               QStringLiteral("579"));
 
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 4, 2));
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 4, 2));
     ASSERT_TRUE(waitFor([] { return qobject_cast<QLineEdit*>(QApplication::focusWidget()); }));
     QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("XX"));
     ASSERT_EQ(app->session().table().cell(Col::Call, 2), QStringLiteral("XX"));
@@ -343,19 +365,21 @@ TEST_F(DesktopTest, AfterAGridCorrectionTheKeyboardIsInTheEntryLineAndEscapeUndo
     EXPECT_FALSE(app->session().hasPendingCorrections());
 
     // The time-mode buttons take no focus: the keyboard goes back to the entry line.
-    QTest::mouseClick(main.Grille_log->viewport(), Qt::LeftButton, {}, cellAt(main, 5, 2));
-    QTest::mouseClick(main.SpeedButton_temps_reel, Qt::LeftButton);
-    EXPECT_EQ(QApplication::focusWidget(), main.Edit_saisie);
+    QTest::mouseClick(test::control<LogGridView>(main, "Grille_log")->viewport(), Qt::LeftButton,
+                      {}, cellAt(main, 5, 2));
+    QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_temps_reel"), Qt::LeftButton);
+    EXPECT_EQ(QApplication::focusWidget(), test::control<QLineEdit>(main, "Edit_saisie"));
 }
 
 // In deferred time one click into the time editor and the digits typed set the time.
 TEST_F(DesktopTest, TheDeferredTimeEditorsTakeDigitsAfterOneClick) {
     BoxAnswerer boxes; // the deferred-time notice
     MainWindow& main = startOnLog();
-    QTest::mouseClick(main.SpeedButton_temps_differe, Qt::LeftButton);
+    QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_temps_differe"),
+                      Qt::LeftButton);
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 1 && hasFocus(&main); }));
     settle();
-    QTimeEdit* editor = main.DateTimePicker_time;
+    QTimeEdit* editor = test::control<QTimeEdit>(main, "DateTimePicker_time");
     ASSERT_TRUE(editor->isEnabled());
     // Where a click lands: the editor's line.
     auto* line = editor->findChild<QLineEdit*>();
@@ -379,14 +403,14 @@ TEST_F(DesktopTest, EveryBoxSpeaksTheInterfaceLanguage) {
     };
     MainWindow& main = startOnLog();
     log(main, QStringLiteral("F5AAA"));
-    main.Effacercetteligne1->trigger();
+    test::control<QAction>(main, "Effacercetteligne1")->trigger();
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 1; }));
     EXPECT_TRUE(buttons.contains(QStringLiteral("&Oui")) &&
                 buttons.contains(QStringLiteral("&Non")))
         << buttons.join(u' ').toStdString();
     buttons.clear();
-    main.Anglais1->trigger();
-    main.Effacercetteligne1->trigger();
+    test::control<QAction>(main, "Anglais1")->trigger();
+    test::control<QAction>(main, "Effacercetteligne1")->trigger();
     ASSERT_TRUE(waitFor([&] { return boxes.texts.size() == 2; }));
     EXPECT_TRUE(buttons.contains(QStringLiteral("&Yes")) && buttons.contains(QStringLiteral("&No")))
         << buttons.join(u' ').toStdString();

@@ -4,6 +4,7 @@
 #include "app/application.h"
 #include "platform/ini_file.h"
 #include "platform/rig_control.h"
+#include "support/controls.h"
 #include "support/rigctld.h"
 #include "support/scripted_dialogs.h"
 #include "support/test_support.h"
@@ -46,6 +47,7 @@ protected:
     }
 
     MainWindow& main() { return windows->main(); }
+    QLabel* label(const char* name) { return test::control<QLabel>(main(), name); }
     QString settingsPath() const { return m_folder + QStringLiteral("/Varurav_UDA.ini"); }
 
     // The radio window filled in as the operator would, then OK.
@@ -64,7 +66,7 @@ protected:
     }
 
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        QTest::keyClick(main().Edit_saisie, k, mods);
+        QTest::keyClick(test::control<QLineEdit>(main(), "Edit_saisie"), k, mods);
     }
 
     bool bandIs(int column) { return app->session().lines().bandIndex() == column; }
@@ -79,15 +81,15 @@ protected:
 
 TEST_F(RadioWindowsTest, WithNoRadioSetUpTheKeysDoWhatTheyDidAndNothingIsShown) {
     EXPECT_FALSE(app->radio().link().enabled());
-    EXPECT_FALSE(main().Label_frequence->isVisibleTo(&main()));
-    EXPECT_FALSE(main().Label_radio->isVisibleTo(&main()));
-    QTest::keyClicks(main().Edit_saisie, QStringLiteral("F5ABC"));
+    EXPECT_FALSE(label("Label_frequence")->isVisibleTo(&main()));
+    EXPECT_FALSE(label("Label_radio")->isVisibleTo(&main()));
+    QTest::keyClicks(test::control<QLineEdit>(main(), "Edit_saisie"), QStringLiteral("F5ABC"));
     const int band = app->session().lines().bandIndex();
     for (const Qt::Key k :
          {Qt::Key_F1, Qt::Key_F2, Qt::Key_F8, Qt::Key_Escape, Qt::Key_PageUp, Qt::Key_PageDown}) {
         key(k);
     }
-    EXPECT_EQ(main().Edit_saisie->text(), QStringLiteral("F5ABC"));
+    EXPECT_EQ(test::control<QLineEdit>(main(), "Edit_saisie")->text(), QStringLiteral("F5ABC"));
     EXPECT_EQ(app->session().lines().bandIndex(), band);
     key(Qt::Key_F2, Qt::AltModifier); // the band keys keep their meaning
     EXPECT_EQ(app->session().lines().bandIndex(), band + 1);
@@ -105,7 +107,7 @@ TEST_F(RadioWindowsTest, TheFunctionKeysSendTheirMessagesAndEscStopsThem) {
     test::RigRecorder recorder(rigctld.port());
     setRadioUp(recorder.address());
     ASSERT_TRUE(waitFor([&] { return app->radio().link().status().hz.has_value(); }, 5000));
-    QTest::keyClicks(main().Edit_saisie, QStringLiteral("f5abc 579"));
+    QTest::keyClicks(test::control<QLineEdit>(main(), "Edit_saisie"), QStringLiteral("f5abc 579"));
 
     struct Case {
         Qt::Key key;
@@ -129,7 +131,8 @@ TEST_F(RadioWindowsTest, TheFunctionKeysSendTheirMessagesAndEscStopsThem) {
             << c.sent;
     }
     EXPECT_EQ(recorder.morse(), expected);
-    EXPECT_EQ(main().Edit_saisie->text(), QStringLiteral("F5ABC 579")); // the entry stays
+    EXPECT_EQ(test::control<QLineEdit>(main(), "Edit_saisie")->text(),
+              QStringLiteral("F5ABC 579")); // the entry stays
 
     key(Qt::Key_Escape);
     EXPECT_TRUE(waitFor([&] { return recorder.stops() == 1; }, 10000));
@@ -150,8 +153,8 @@ TEST_F(RadioWindowsTest, CutNumbersAndTheSpeedKeys) {
     test::RigRecorder recorder(rigctld.port());
     setRadioUp(recorder.address(), true);
     ASSERT_TRUE(waitFor([&] { return app->radio().link().status().hz.has_value(); }, 5000));
-    EXPECT_EQ(main().Label_vitesse_cw->text(), QStringLiteral("26 wpm"));
-    QTest::keyClicks(main().Edit_saisie, QStringLiteral("F5ABC"));
+    EXPECT_EQ(label("Label_vitesse_cw")->text(), QStringLiteral("26 wpm"));
+    QTest::keyClicks(test::control<QLineEdit>(main(), "Edit_saisie"), QStringLiteral("F5ABC"));
     key(Qt::Key_F2);
     EXPECT_TRUE(waitFor([&] { return recorder.morse() == QStringList{"F5ABC 5NN"}; }, 10000))
         << recorder.morse().join(u'|').toStdString();
@@ -159,7 +162,7 @@ TEST_F(RadioWindowsTest, CutNumbersAndTheSpeedKeys) {
     key(Qt::Key_PageUp);
     key(Qt::Key_PageUp);
     key(Qt::Key_PageDown);
-    EXPECT_EQ(main().Label_vitesse_cw->text(), QStringLiteral("28 wpm"));
+    EXPECT_EQ(label("Label_vitesse_cw")->text(), QStringLiteral("28 wpm"));
     EXPECT_TRUE(waitFor(
         [&] { return !recorder.speeds().empty() && recorder.speeds().back() == 28; }, 10000));
     EXPECT_EQ(
@@ -174,8 +177,8 @@ TEST_F(RadioWindowsTest, TheBandFollowsTheDialAndALostRigIsShownAndFoundAgain) {
     ASSERT_TRUE(rigctld.setFrequency(14'025'000));
     setRadioUp(rigctld.address());
     ASSERT_TRUE(waitFor([&] { return bandIs(2); }, 10000));
-    EXPECT_EQ(main().Grille_band->selected(), 2);
-    EXPECT_EQ(main().Label_frequence->text(), QStringLiteral("14025.0 kHz"));
+    EXPECT_EQ(test::control<BandSelector>(main(), "Grille_band")->selected(), 2);
+    EXPECT_EQ(label("Label_frequence")->text(), QStringLiteral("14025.0 kHz"));
 
     ASSERT_TRUE(rigctld.setFrequency(3'560'000));
     EXPECT_TRUE(waitFor([&] { return bandIs(0); }, 5000));
@@ -183,9 +186,9 @@ TEST_F(RadioWindowsTest, TheBandFollowsTheDialAndALostRigIsShownAndFoundAgain) {
     // Out of the contest bands: the band stays, the frequency turns red.
     ASSERT_TRUE(rigctld.setFrequency(10'116'000));
     EXPECT_TRUE(waitFor(
-        [&] { return main().Label_frequence->text() == QStringLiteral("10116.0 kHz"); }, 5000));
+        [&] { return label("Label_frequence")->text() == QStringLiteral("10116.0 kHz"); }, 5000));
     EXPECT_TRUE(bandIs(0));
-    EXPECT_EQ(main().Label_frequence->palette().color(QPalette::WindowText), QColor(Qt::red));
+    EXPECT_EQ(label("Label_frequence")->palette().color(QPalette::WindowText), QColor(Qt::red));
 
     // The operator may still pick a band by hand while the dial rests.
     ASSERT_TRUE(rigctld.setFrequency(7'020'000));
@@ -197,18 +200,18 @@ TEST_F(RadioWindowsTest, TheBandFollowsTheDialAndALostRigIsShownAndFoundAgain) {
 
     rigctld.stop();
     EXPECT_TRUE(waitFor(
-        [&] { return main().Label_radio->text() == QStringLiteral("Radio : pas de réponse"); },
+        [&] { return label("Label_radio")->text() == QStringLiteral("Radio : pas de réponse"); },
         10000));
     EXPECT_TRUE(dialogs.messages.isEmpty() && dialogs.errors.isEmpty()); // no box
     // Logging goes on meanwhile.
-    QTest::keyClicks(main().Edit_saisie, QStringLiteral("F5ABC"));
+    QTest::keyClicks(test::control<QLineEdit>(main(), "Edit_saisie"), QStringLiteral("F5ABC"));
     key(Qt::Key_Return);
     ASSERT_EQ(test::recordCalls(app->session().contestFile().path()), QStringList{"F5ABC"});
 
     rigctld.start();
     ASSERT_TRUE(rigctld.setFrequency(21'030'000));
     EXPECT_TRUE(waitFor([&] { return bandIs(3); }, 10000));
-    EXPECT_TRUE(main().Label_radio->text().isEmpty());
+    EXPECT_TRUE(label("Label_radio")->text().isEmpty());
 
     // Coming back to the main window reloads the log, which takes the band of its last line (20);
     // with the radio on, the dial's band is taken again at once.
@@ -222,7 +225,7 @@ TEST_F(RadioWindowsTest, TheRadioWindowSpeaksTheChosenLanguageAndFindsModels) {
     EXPECT_EQ(radio.windowTitle(), QStringLiteral("Radio"));
     EXPECT_EQ(radio.CheckBox_radio->text(), QStringLiteral("Radio on"));
     EXPECT_EQ(radio.Label_modele->text(), QStringLiteral("Model"));
-    EXPECT_EQ(main().Radio1->text(), QStringLiteral("Radio"));
+    EXPECT_EQ(test::control<QAction>(main(), "Radio1")->text(), QStringLiteral("Radio"));
     radio.render();
     radio.Edit_recherche->setText(QStringLiteral("dummy"));
     ASSERT_GE(radio.ComboBox_modele->count(), 1);
@@ -256,7 +259,7 @@ TEST_F(RadioWindowsTest, OnTheDesktopAnOperatorSetsTheRadioUpAndWorksAStation) {
     windows->activation().bringForward(&main());
     ASSERT_TRUE(waitFor([&] { return focused(&main()); }));
 
-    main().Radio1->trigger();
+    test::control<QAction>(main(), "Radio1")->trigger();
     RadioWindow& radio = windows->radio();
     ASSERT_TRUE(waitFor([&] { return focused(&radio); }));
     radio.Edit_recherche->setFocus();
@@ -269,9 +272,11 @@ TEST_F(RadioWindowsTest, OnTheDesktopAnOperatorSetsTheRadioUpAndWorksAStation) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
     ASSERT_TRUE(radio.CheckBox_radio->isChecked());
     QTest::mouseClick(radio.Button_ok, Qt::LeftButton);
-    ASSERT_TRUE(waitFor([&] { return focused(&main()) && main().Edit_saisie->hasFocus(); }));
+    ASSERT_TRUE(waitFor([&] {
+        return focused(&main()) && test::control<QLineEdit>(main(), "Edit_saisie")->hasFocus();
+    }));
     ASSERT_TRUE(waitFor(
-        [&] { return main().Label_frequence->text() == QStringLiteral("7012.0 kHz"); }, 5000))
+        [&] { return label("Label_frequence")->text() == QStringLiteral("7012.0 kHz"); }, 5000))
         << app->radio().link().status().error.toStdString();
     EXPECT_TRUE(bandIs(1));
 

@@ -1,4 +1,5 @@
 #include "app/application.h"
+#include "support/controls.h"
 #include "support/scripted_dialogs.h"
 #include "support/smtp_sink.h"
 #include "support/test_support.h"
@@ -53,8 +54,10 @@ protected:
 TEST_F(WindowsTest, TheExamplesWindowShowsItsCardAndIsNeverDuplicated) {
     ExamplesWindow& examples = windows->examples();
     EXPECT_FALSE(examples.isVisible());
-    QTest::mouseClick(windows->main().SpeedButton_aide_saisie, Qt::LeftButton);
-    QTest::mouseClick(windows->main().SpeedButton_aide_saisie, Qt::LeftButton);
+    QTest::mouseClick(test::control<QToolButton>(windows->main(), "SpeedButton_aide_saisie"),
+                      Qt::LeftButton);
+    QTest::mouseClick(test::control<QToolButton>(windows->main(), "SpeedButton_aide_saisie"),
+                      Qt::LeftButton);
     EXPECT_TRUE(examples.isVisible());
     EXPECT_EQ(examples.windowTitle(), QStringLiteral("Saisie rapide, exemples"));
     QTableWidget* grid = examples.Grille_infos;
@@ -116,23 +119,28 @@ TEST_F(WindowsTest, TheFileNamingWindowHasNoTitleBarButtons) {
 
 TEST_F(WindowsTest, TheLanguageMenuSwitchesEveryTextAtOnce) {
     MainWindow& main = windows->main();
-    EXPECT_EQ(main.Langues1->title(), QStringLiteral("Langues"));
-    main.Italien1->trigger();
-    EXPECT_EQ(main.Langues1->title(), QStringLiteral("Lingue"));
-    EXPECT_EQ(main.Label_temps->text(), QStringLiteral("Tempo reale"));
-    EXPECT_EQ(main.Grille_log->model()->headerData(4, Qt::Horizontal).toString(),
+    EXPECT_EQ(test::control<QMenu>(main, "Langues1")->title(), QStringLiteral("Langues"));
+    test::control<QAction>(main, "Italien1")->trigger();
+    EXPECT_EQ(test::control<QMenu>(main, "Langues1")->title(), QStringLiteral("Lingue"));
+    EXPECT_EQ(test::control<QLabel>(main, "Label_temps")->text(), QStringLiteral("Tempo reale"));
+    EXPECT_EQ(test::control<LogGridView>(main, "Grille_log")
+                  ->model()
+                  ->headerData(4, Qt::Horizontal)
+                  .toString(),
               QStringLiteral("Nominativo"));
     EXPECT_EQ(windows->examples().windowTitle(), QStringLiteral("Inserimento rapido, esempi"));
     EXPECT_EQ(windows->examples().Grille_infos->horizontalHeaderItem(4)->text(),
               QStringLiteral("   RST ric."));
-    main.Anglais1->trigger();
-    EXPECT_EQ(main.Langues1->title(), QStringLiteral("Languages"));
+    test::control<QAction>(main, "Anglais1")->trigger();
+    EXPECT_EQ(test::control<QMenu>(main, "Langues1")->title(), QStringLiteral("Languages"));
     EXPECT_EQ(windows->station().Label_station->text(), QStringLiteral("Station on the air"));
     // In deferred-time mode a new language still shows its real-time text in the mode label.
-    QTest::mouseClick(main.SpeedButton_temps_differe, Qt::LeftButton);
-    main.Franais1->trigger();
-    EXPECT_EQ(main.Langues1->title(), QStringLiteral("Langues"));
-    EXPECT_EQ(main.Label_temps->text(), app.texts().message(MessageText::TpsReel));
+    QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_temps_differe"),
+                      Qt::LeftButton);
+    test::control<QAction>(main, "Franais1")->trigger();
+    EXPECT_EQ(test::control<QMenu>(main, "Langues1")->title(), QStringLiteral("Langues"));
+    EXPECT_EQ(test::control<QLabel>(main, "Label_temps")->text(),
+              app.texts().message(MessageText::TpsReel));
 }
 
 TEST_F(WindowsTest, TheMainWindowsLabelsFollowTheirWindowsRulesAndTheClocksMode) {
@@ -142,32 +150,37 @@ TEST_F(WindowsTest, TheMainWindowsLabelsFollowTheirWindowsRulesAndTheClocksMode)
     QTest::keyClicks(station.Edit_station, "/P ");
     MainWindow& main = windows->main();
     // The station label shows the station field as typed; the OK's trimmed value stays out of it.
-    EXPECT_EQ(main.Label_station->text(), QStringLiteral("D4ERI/P "));
+    EXPECT_EQ(test::control<QLabel>(main, "Label_station")->text(), QStringLiteral("D4ERI/P "));
     QTest::mouseClick(station.Button_quit, Qt::LeftButton);
-    EXPECT_EQ(main.Label_station->text(), QStringLiteral("D4ERI/P "));
-    EXPECT_EQ(main.Label_categorie->text(), app.station().category);
+    EXPECT_EQ(test::control<QLabel>(main, "Label_station")->text(), QStringLiteral("D4ERI/P "));
+    EXPECT_EQ(test::control<QLabel>(main, "Label_categorie")->text(), app.station().category);
 
     // The file label as typed in the file naming window, blanks and all.
     FileNamingWindow& naming = windows->fileNaming();
     naming.Edit_nom_fichier->clear();
     QTest::keyClicks(naming.Edit_nom_fichier, "  ZIV_URU_TEST  ");
     QTest::mouseClick(naming.BitBtn_fichier_close, Qt::LeftButton);
-    EXPECT_EQ(main.Label_nomfichier->text(), QStringLiteral("  ZIV_URU_TEST  "));
+    EXPECT_EQ(test::control<QLabel>(main, "Label_nomfichier")->text(),
+              QStringLiteral("  ZIV_URU_TEST  "));
 
     // Deferred time, then back round the road: real time again, and the label says so.
-    QTest::mouseClick(main.SpeedButton_temps_differe, Qt::LeftButton);
-    EXPECT_EQ(main.Label_temps->text(), app.texts().message(MessageText::TpsDiffere));
-    QTest::mouseClick(main.SpeedButton1, Qt::LeftButton);
+    QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton_temps_differe"),
+                      Qt::LeftButton);
+    EXPECT_EQ(test::control<QLabel>(main, "Label_temps")->text(),
+              app.texts().message(MessageText::TpsDiffere));
+    QTest::mouseClick(test::control<QToolButton>(main, "SpeedButton1"), Qt::LeftButton);
     QTest::mouseClick(station.Button_quit, Qt::LeftButton);
     QTest::mouseClick(naming.BitBtn_fichier_close, Qt::LeftButton);
     EXPECT_TRUE(app.session().clock().isRealTime());
-    EXPECT_EQ(main.Label_temps->text(), app.texts().message(MessageText::TpsReel));
+    EXPECT_EQ(test::control<QLabel>(main, "Label_temps")->text(),
+              app.texts().message(MessageText::TpsReel));
 }
 
 TEST_F(WindowsTest, WithoutAViewerTheHelpButtonSaysWhereTheGuideIs) {
     const QByteArray path = qgetenv("PATH");
     qputenv("PATH", m_dir.filePath("no-programs-here").toLocal8Bit());
-    QTest::mouseClick(windows->main().SpeedButton_help, Qt::LeftButton);
+    QTest::mouseClick(test::control<QToolButton>(windows->main(), "SpeedButton_help"),
+                      Qt::LeftButton);
     qputenv("PATH", path);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !dialogs.messages.isEmpty(); }, 5000));
     EXPECT_TRUE(dialogs.messages.last().startsWith(QStringLiteral("Aucun programme")));
@@ -247,9 +260,12 @@ TEST_F(WindowsTest, TheReportWindowShowsTheFindingsAndAsksBeforeSendingAnError) 
 TEST_F(WindowsTest, AMissingLanguageFileGivesQuestionMarksAndTheExamplesDefaults) {
     ASSERT_TRUE(QFile::remove(m_dir.filePath("Lng/F_EN_ZUZUDER.ini")));
     MainWindow& main = windows->main();
-    main.Anglais1->trigger();
-    EXPECT_EQ(main.Langues1->title(), QStringLiteral("??"));
-    EXPECT_EQ(main.Grille_log->model()->headerData(4, Qt::Horizontal).toString(),
+    test::control<QAction>(main, "Anglais1")->trigger();
+    EXPECT_EQ(test::control<QMenu>(main, "Langues1")->title(), QStringLiteral("??"));
+    EXPECT_EQ(test::control<LogGridView>(main, "Grille_log")
+                  ->model()
+                  ->headerData(4, Qt::Horizontal)
+                  .toString(),
               QStringLiteral("??"));
     EXPECT_EQ(windows->examples().windowTitle(), QStringLiteral("Saisie rapide, exemples"));
     EXPECT_EQ(windows->examples().Grille_infos->horizontalHeaderItem(0)->text(),
