@@ -2,16 +2,18 @@
 
 namespace vu {
 
+using namespace Qt::StringLiterals;
+
 const std::array<QuickEntryExample, 8>& quickEntryExamples() {
     static const std::array<QuickEntryExample, 8> examples = {{
-        {"   D4ERI/P", "  D4ERI/P", "  599", "  599", "  QRP"},
-        {"   D4ERI/P   O", "  D4ERI/P", "  599", "  599", "  QRO"},
-        {"   D4ERI/P   5   O", "  D4ERI/P", "  559", "  599", "  QRO"},
-        {"   D4ERI/P   5   4   O", "  D4ERI/P", "  559", "  549", "  QRO"},
-        {"   D4ERI/P   44   55", "  D4ERI/P", "  449", "  559", "  QRP"},
-        {"   D4ERI/P   O   3   5", "  D4ERI/P", "  539", "  559", "  QRO"},
-        {"   D4ERI/P   2   O   6", "  D4ERI/P", "  529", "  569", "  QRO"},
-        {"   D4ERI/P   229   359   O", "  D4ERI/P", "  229", "  359", "  QRO"},
+        {u"   D4ERI/P"_s, u"  D4ERI/P"_s, u"  599"_s, u"  599"_s, u"  QRP"_s},
+        {u"   D4ERI/P   O"_s, u"  D4ERI/P"_s, u"  599"_s, u"  599"_s, u"  QRO"_s},
+        {u"   D4ERI/P   5   O"_s, u"  D4ERI/P"_s, u"  559"_s, u"  599"_s, u"  QRO"_s},
+        {u"   D4ERI/P   5   4   O"_s, u"  D4ERI/P"_s, u"  559"_s, u"  549"_s, u"  QRO"_s},
+        {u"   D4ERI/P   44   55"_s, u"  D4ERI/P"_s, u"  449"_s, u"  559"_s, u"  QRP"_s},
+        {u"   D4ERI/P   O   3   5"_s, u"  D4ERI/P"_s, u"  539"_s, u"  559"_s, u"  QRO"_s},
+        {u"   D4ERI/P   2   O   6"_s, u"  D4ERI/P"_s, u"  529"_s, u"  569"_s, u"  QRO"_s},
+        {u"   D4ERI/P   229   359   O"_s, u"  D4ERI/P"_s, u"  229"_s, u"  359"_s, u"  QRO"_s},
     }};
     return examples;
 }
