@@ -103,8 +103,8 @@ private:
                 m_app.saveSettings();
             }
             if (m_steps % 7 == 0 && !m_backups.isEmpty()) {
-                (void)m_app.session().backups().rotatingBackup(m_backups,
-                                                               m_app.station().contestFileName);
+                (void)m_app.session().backups().rotatingBackup(
+                    m_backups, m_app.session().contestFile().fileName());
             }
         } catch (const vu::AppError& e) {
             say(QStringLiteral("error ") + e.message());
