@@ -85,6 +85,23 @@ TEST_F(FileNamingTest, TypedNamesGetQrpOnlyWithoutAnExtension) {
     }
 }
 
+// OK on a file another program holds is refused at once: the open contest file stays named and
+// held, and the window's fields stay as typed.
+TEST_F(FileNamingTest, OkOnAFileAnotherProgramHoldsKeepsTheOpenFile) {
+    form.setEditNomFichier("MINE");
+    form.confirm(localNow);
+    const QString mine = contestFile.path();
+    test::writeFile(files + "/HELD.QRP", encodeRecord(contestFile.headerRecord(localNow)));
+    FileLock other;
+    ASSERT_TRUE(other.tryLock(files + "/HELD.QRP"));
+    form.setEditNomFichier("HELD");
+    EXPECT_THROW(form.confirm(localNow), AppError);
+    EXPECT_EQ(contestFile.path(), mine);
+    EXPECT_EQ(form.editNomFichier(), QStringLiteral("HELD"));
+    FileLock probe;
+    EXPECT_FALSE(probe.tryLock(mine)); // still held by the contest file
+}
+
 TEST_F(FileNamingTest, AnExistingFileIsLeftUnchanged) {
     const QByteArray existing = encodeRecord(contestFile.headerRecord(localNow)) +
                                 encodeRecord(test::lineRecord("F5ABC", "40", today, {9, 0}));
