@@ -25,9 +25,10 @@ struct Station {
         options.allowNetwork = false;
         app = std::make_unique<Application>(options);
         app->startUp();
-        app->station().operatorCall = QStringLiteral("D4ERI");
-        app->station().stationCall = QStringLiteral("D4ERI");
-        app->setContestFile(program + "/Files/LOG.QRP");
+        StationIdentity station = app->station();
+        station.operatorCall = station.stationCall = QStringLiteral("D4ERI");
+        app->stationForm().restore(station);
+        app->session().contestFile().setLocation(FileLocation::ofPath(program + "/Files/LOG.QRP"));
         app->activateMain();
         app->session().clock().setRealTime();
     }

@@ -20,12 +20,11 @@ void writeLogFile(const QString& path, int lines) {
 
 void BM_LoadContestFile(benchmark::State& state) {
     QTemporaryDir dir;
-    StationSettings station;
-    station.contestFolder = dir.path();
-    station.contestFileName = QStringLiteral("LOG.QRP");
-    writeLogFile(station.contestFilePath(), static_cast<int>(state.range(0)));
+    StationIdentity station;
     LogTable table;
     ContestFile file(table, station);
+    file.setLocation(dir.path(), QStringLiteral("LOG.QRP"));
+    writeLogFile(file.path(), static_cast<int>(state.range(0)));
     for (auto _ : state) {
         file.load();
         benchmark::DoNotOptimize(table.rowCount());
@@ -36,12 +35,11 @@ BENCHMARK(BM_LoadContestFile)->Arg(1000)->Arg(10000)->Unit(benchmark::kMilliseco
 
 void BM_StoreRow(benchmark::State& state) {
     QTemporaryDir dir;
-    StationSettings station;
-    station.contestFolder = dir.path();
-    station.contestFileName = QStringLiteral("LOG.QRP");
-    writeLogFile(station.contestFilePath(), 10000);
+    StationIdentity station;
     LogTable table;
     ContestFile file(table, station);
+    file.setLocation(dir.path(), QStringLiteral("LOG.QRP"));
+    writeLogFile(file.path(), 10000);
     file.load();
     const int row = table.rowCount() - 2;
     for (auto _ : state) {

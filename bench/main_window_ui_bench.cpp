@@ -35,9 +35,10 @@ struct Station {
         options.allowNetwork = false;
         started = std::make_unique<StartedProgram>(options, dialogs);
         Application& app = started->app();
-        app.setContestFile(program + "/Files/LOG.QRP");
-        app.station().operatorCall = QStringLiteral("D4ERI");
-        app.station().stationCall = QStringLiteral("D4ERI");
+        app.session().contestFile().setLocation(FileLocation::ofPath(program + "/Files/LOG.QRP"));
+        StationIdentity station = app.station();
+        station.operatorCall = station.stationCall = QStringLiteral("D4ERI");
+        app.stationForm().restore(station);
         app.session().clock().setRealTime();
         window = &started->windows().main();
         window->FormActivate();

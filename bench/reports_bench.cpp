@@ -30,16 +30,16 @@ ReportStation station() {
 // A table loaded from a synthetic contest file of `lines` QSOs.
 LogTable loadedTable(int lines) {
     QTemporaryDir dir;
-    StationSettings settings;
-    settings.contestFolder = dir.path();
-    settings.contestFileName = QStringLiteral("LOG.QRP");
-    QFile file(settings.contestFilePath());
+    StationIdentity settings;
+    const FileLocation location{dir.path(), QStringLiteral("LOG.QRP")};
+    QFile file(location.path());
     if (!file.open(QIODevice::WriteOnly) || file.write(syntheticLog(lines)) < 0) {
         std::abort();
     }
     file.close();
     LogTable table;
     ContestFile contest(table, settings);
+    contest.setLocation(location);
     contest.load();
     contest.close();
     return table;

@@ -56,7 +56,7 @@ struct ProgramFolder {
     QTemporaryDir dir;
     CountryTable countries{dir.path()};
     MemberRoster roster{dir.path()};
-    StationSettings station;
+    StationIdentity station;
 };
 
 ProgramFolder& folder() {

@@ -9,7 +9,6 @@
 #include "reports/cabrillo.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <exception>
 #include <functional>
 
@@ -31,27 +30,25 @@ const TimeSource& timeSourceOf(const ApplicationOptions& options,
 Application::Application(ApplicationOptions options)
     : m_options(std::move(options)), m_programFolder(QDir::cleanPath(m_options.programFolder)),
       m_countries(m_programFolder), m_roster(m_programFolder),
-      m_session(m_station, m_countries, m_roster, m_texts, timeSourceOf(m_options, m_systemTime),
-                filesFolder()),
-      m_stationForm(m_station, m_session.table(), m_countries, m_roster, m_texts, m_programFolder),
+      m_session(m_station, m_mail, m_countries, m_roster, m_texts,
+                timeSourceOf(m_options, m_systemTime), filesFolder()),
+      m_stationForm(m_station, m_mail, m_session.table(), m_countries, m_roster, m_texts,
+                    m_programFolder),
       m_fileNaming(m_station, m_session.table(), m_session.contestFile(), filesFolder()),
-      m_settings(m_programFolder, {m_layout, m_station, m_stationForm, m_fileNaming,
-                                   m_session.table(), m_texts, m_session.clock()}),
+      m_settings(m_programFolder, {m_layout, m_station, m_session.contestFile(), m_stationForm,
+                                   m_fileNaming, m_session.table(), m_texts, m_session.clock()}),
       m_radio(m_station, m_settings.path()) {
     if (!m_options.secretStore) {
         m_options.secretStore = std::make_shared<MemorySecretStore>(false);
     }
     m_session.radio().attach(&m_radio);
     m_session.setHooks({[this] { return reportStation(); },
-                        [this](const QString& path) {
-                            setContestFile(path);
-                            m_fileNaming.setEditNomFichier(m_station.contestFileName);
-                            m_fileNaming.setEditChemin(m_station.contestFolder);
-                            m_fileNaming.setMainFileLabel(
-                                m_station.contestFileName.section(u'.', 0, 0));
+                        [this] {
+                            m_fileNaming.showOpenedFile();
                             saveSettings();
                         },
                         [this] { saveSettings(); }});
+    m_stationForm.setNewLogHook([this] { m_fileNaming.forgetFileName(); });
     m_countries.setFallbackFile(m_options.shippedCountryFile.isEmpty()
                                     ? shippedFilePath(QStringLiteral("Secours/cty_wt.dat"))
                                     : m_options.shippedCountryFile);
@@ -86,7 +83,7 @@ void Application::startUp() {
     // leaves the folders known.
     const auto clearLeftovers = [this] {
         for (const QString& folder :
-             {m_programFolder, filesFolder(), QDir::cleanPath(m_station.contestFolder)}) {
+             {m_programFolder, filesFolder(), QDir::cleanPath(m_session.contestFile().folder())}) {
             removeLeftoverTempFiles(folder);
         }
     };
@@ -138,6 +135,8 @@ bool Application::cancelStation() {
     if (!m_stationForm.cancel()) {
         return false;
     }
+    // A new operator typed meanwhile had the file name proposed again: the log stays the open one.
+    m_fileNaming.setFileName(m_session.contestFile().fileName());
     m_session.setBackupVolume(m_stationForm.backupRoot());
     return true;
 }
@@ -158,7 +157,7 @@ void Application::confirmFileNaming() {
 }
 
 void Application::chooseLanguage(int index) {
-    m_station.language = index;
+    m_texts.setLanguage(index);
     m_settings.loadLanguage();
 }
 
@@ -169,19 +168,13 @@ void Application::saveSettings() {
     m_settings.save(programVersion());
 }
 
-void Application::setContestFile(const QString& path) {
-    const QFileInfo info(path);
-    m_station.contestFolder = info.absolutePath();
-    m_station.contestFileName = info.fileName();
-}
-
 ReportStation Application::reportStation() const {
     ReportStation r;
     r.stationCall = m_station.stationCall;
     r.operatorCall = m_station.operatorCall;
     r.clubNumber = m_station.clubNumber;
     r.category = m_station.category;
-    r.email = m_station.email;
+    r.email = m_mail.email;
     r.clubTyped = m_stationForm.editNZRB();
     r.name = m_stationForm.editNom();
     r.acceptedName = m_station.operatorName;

@@ -2,7 +2,7 @@
 
 #include "app/contest_session.h"
 #include "app/radio.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "platform/secret_store.h"
 #include "reports/report_station.h"
 #include "scoring/country_table.h"
@@ -76,13 +76,13 @@ public:
     void setLayoutSource(std::function<void(ScreenLayout&)> source) {
         m_layoutSource = std::move(source);
     }
-    // Names the contest file (folder and bare name) from a path.
-    void setContestFile(const QString& path);
     // The main window's activation: reloads the log from the contest file and rescores it.
     void activateMain() { m_session.loadLog(); }
 
     [[nodiscard]] QString filesFolder() const { return m_programFolder + QStringLiteral("/Files"); }
-    [[nodiscard]] StationSettings& station() { return m_station; }
+    // Who is on the air, as the station form set it.
+    [[nodiscard]] const StationIdentity& station() const { return m_station; }
+    [[nodiscard]] const StationMail& stationMail() const { return m_mail; }
     [[nodiscard]] ContestSession& session() { return m_session; }
     [[nodiscard]] CountryTable& countries() { return m_countries; }
     [[nodiscard]] MemberRoster& roster() { return m_roster; }
@@ -112,7 +112,8 @@ private:
     ApplicationOptions m_options;
     QString m_programFolder;
     std::unique_ptr<SystemTimeSource> m_systemTime;
-    StationSettings m_station;
+    StationIdentity m_station; // written by m_stationForm only
+    StationMail m_mail;        // written by m_stationForm only
     CountryTable m_countries;
     MemberRoster m_roster;
     LanguageTexts m_texts;

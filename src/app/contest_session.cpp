@@ -7,8 +7,6 @@
 #include "reports/cabrillo.h"
 #include "setup/file_naming.h"
 
-#include <QFileInfo>
-
 namespace vu {
 
 namespace {
@@ -28,10 +26,11 @@ private:
 
 } // namespace
 
-ContestSession::ContestSession(StationSettings& station, CountryTable& countries,
-                               MemberRoster& roster, const LanguageTexts& texts,
-                               const TimeSource& time, QString filesFolder)
-    : m_station(station), m_countries(countries), m_roster(roster), m_texts(texts),
+ContestSession::ContestSession(const StationIdentity& station, const StationMail& mail,
+                               CountryTable& countries, MemberRoster& roster,
+                               const LanguageTexts& texts, const TimeSource& time,
+                               QString filesFolder)
+    : m_station(station), m_mail(mail), m_countries(countries), m_roster(roster), m_texts(texts),
       m_filesFolder(std::move(filesFolder)), m_clock(time), m_file(m_table, station),
       m_scorer(countries, station), m_lines(m_table, m_file, m_clock, roster, m_scorer),
       m_entryPanel(m_table, m_clock, m_lines), m_gridEditing(m_table, m_file, m_clock, m_lines),
@@ -48,9 +47,9 @@ void ContestSession::openLog(const QString& path) {
     // A file another program writes into is refused before anything changes: the log on screen
     // and its file stay the current ones.
     FileNamingForm::checkContestFileExtension(path);
-    m_file.checkNotInUse(QFileInfo(path).absoluteFilePath());
+    m_file.setLocation(FileLocation::ofPath(path));
     if (m_hooks.contestFileChosen) {
-        m_hooks.contestFileChosen(path);
+        m_hooks.contestFileChosen();
     }
     {
         LogTable::Batch batch(m_table);
@@ -132,10 +131,9 @@ void ContestSession::checkNotContestFile(const QString& reportPath) const {
 }
 
 QString ContestSession::writeCabrillo() {
-    checkNotContestFile(m_filesFolder + QLatin1Char('/') +
-                        cabrilloFileName(m_station.contestFileName));
+    checkNotContestFile(m_filesFolder + QLatin1Char('/') + cabrilloFileName(m_file.fileName()));
     const ReportStation station = reportStation();
-    m_cabrilloPath = writeCabrilloFile(m_table, station, m_filesFolder, m_station.contestFileName);
+    m_cabrilloPath = writeCabrilloFile(m_table, station, m_filesFolder, m_file.fileName());
     m_reportCheck = checkCabrillo(m_table, station, programVersion());
     return m_cabrilloPath;
 }
@@ -145,10 +143,8 @@ CabrilloCheck ContestSession::checkReport() const {
 }
 
 QString ContestSession::writeAdif() {
-    checkNotContestFile(m_station.contestFolder + QLatin1Char('/') +
-                        adifFileName(m_station.contestFileName));
-    return writeAdifFile(m_table, reportStation(), m_countries, m_station.contestFolder,
-                         m_station.contestFileName);
+    checkNotContestFile(FileLocation{m_file.folder(), adifFileName(m_file.fileName())}.path());
+    return writeAdifFile(m_table, reportStation(), m_countries, m_file.folder(), m_file.fileName());
 }
 
 QString ContestSession::writeReports() {
@@ -177,7 +173,7 @@ QStringList ContestSession::referenceWarnings() {
 }
 
 QString ContestSession::mailButtonRefusal() const {
-    return ReportMail::refusalToOpen(m_station.email, m_station.smtpServer, m_station.smtpPort);
+    return ReportMail::refusalToOpen(m_mail.email, m_mail.smtpServer, m_mail.smtpPort);
 }
 
 bool ContestSession::mailWanted(const std::function<bool()>& validate,
@@ -196,7 +192,7 @@ QString ContestSession::activateReportMail() {
     m_clock.setTickEnabled(false);
     writeCabrillo();
     return m_reportMail.compose(
-        {m_station.email, m_station.operatorCall, m_cabrilloPath, m_clock.localNow()});
+        {m_mail.email, m_station.operatorCall, m_cabrilloPath, m_clock.localNow()});
 }
 
 SendOutcome ContestSession::sendReportMail(const QString& smtpServer, const QString& port) {
@@ -223,7 +219,7 @@ QString ContestSession::tick() {
     if (!t.isValid()) {
         return {};
     }
-    return m_backups.check(t, m_backupVolume, m_station.contestFileName).errorToShow;
+    return m_backups.check(t, m_backupVolume, m_file.fileName()).errorToShow;
 }
 
 } // namespace vu

@@ -8,7 +8,7 @@
 #include "contest_log/contest_clock.h"
 #include "contest_log/contest_file.h"
 #include "contest_log/log_table.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "reports/cabrillo_check.h"
 #include "reports/report_mail.h"
 #include "reports/report_station.h"
@@ -16,6 +16,7 @@
 #include "scoring/member_roster.h"
 #include "scoring/scoring.h"
 #include "setup/languages.h"
+#include "setup/station_mail.h"
 
 #include <QString>
 #include <QStringList>
@@ -28,9 +29,9 @@ struct SessionHooks {
     // The station values the report writers read, as the settings and the station form hold
     // them now.
     std::function<ReportStation()> reportStation;
-    // Another contest file was chosen: the settings and the file naming window learn its folder
-    // and name, and the settings file is written.
-    std::function<void(const QString& path)> contestFileChosen;
+    // Another contest file was opened (the contest file holds its place now): the file naming
+    // window learns its folder and name, and the settings file is written.
+    std::function<void()> contestFileChosen;
     // Writes the settings file.
     std::function<void()> saveSettings;
 };
@@ -44,8 +45,9 @@ inline constexpr char kNoRosterText[] = "Pas de liste des membres : tous les QSO
 // entry line and the grid's editing, the backups and the report mail; runs the log's commands.
 class ContestSession {
 public:
-    ContestSession(StationSettings& station, CountryTable& countries, MemberRoster& roster,
-                   const LanguageTexts& texts, const TimeSource& time, QString filesFolder);
+    ContestSession(const StationIdentity& station, const StationMail& mail, CountryTable& countries,
+                   MemberRoster& roster, const LanguageTexts& texts, const TimeSource& time,
+                   QString filesFolder);
 
     void setHooks(SessionHooks hooks) { m_hooks = std::move(hooks); }
 
@@ -75,8 +77,9 @@ public:
     // A contest file was named or created (the file naming window): the next load takes the band
     // of its last line.
     void contestFileOpened() { m_takeLastBand = true; }
-    // Opens another contest file: the settings learn it at once, the log is loaded from it. A file
-    // another program holds is refused first, and the current one stays.
+    // Opens another contest file: the contest file moves there (its lock with it), the settings
+    // learn it at once, the log is loaded from it. A file another program holds is refused
+    // first, and the current one stays.
     void openLog(const QString& path);
     // The band selector: column 0 to 4 ("80" to "10") for the next QSO.
     void selectBand(int column) { m_lines.selectBand(column); }
@@ -183,7 +186,8 @@ private:
     // Refuses a report whose path is the open contest file.
     void checkNotContestFile(const QString& reportPath) const;
 
-    StationSettings& m_station;
+    const StationIdentity& m_station;
+    const StationMail& m_mail;
     CountryTable& m_countries;
     MemberRoster& m_roster;
     const LanguageTexts& m_texts;

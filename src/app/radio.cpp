@@ -309,7 +309,7 @@ void Radio::Worker::run() {
     wake.notify_all();
 }
 
-RadioSetup::RadioSetup(const StationSettings& station, QString settingsPath)
+RadioSetup::RadioSetup(const StationIdentity& station, QString settingsPath)
     : m_station(station), m_settingsPath(std::move(settingsPath)) {}
 
 void RadioSetup::load() {

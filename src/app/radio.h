@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contest_log/bands.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "setup/radio_settings.h"
 
 #include <QObject>
@@ -95,7 +95,7 @@ private:
 // never talks to a rig.
 class RadioSetup {
 public:
-    RadioSetup(const StationSettings& station, QString settingsPath);
+    RadioSetup(const StationIdentity& station, QString settingsPath);
 
     // Reads the settings file's radio section (the radio off when it has none).
     void load();
@@ -111,7 +111,7 @@ public:
     [[nodiscard]] MessageValues messageValues(const QString& entryText) const;
 
 private:
-    const StationSettings& m_station;
+    const StationIdentity& m_station;
     QString m_settingsPath;
     RadioSettings m_settings;
     Radio m_link; // last: its worker stops first

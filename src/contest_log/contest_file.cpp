@@ -50,8 +50,33 @@ bool rowShows(const LogTable& table, int k, const Record& r) {
 
 } // namespace
 
-ContestFile::ContestFile(LogTable& table, const StationSettings& station)
+FileLocation FileLocation::ofPath(const QString& path) {
+    const QFileInfo info(path);
+    return {info.absolutePath(), info.fileName()};
+}
+
+ContestFile::ContestFile(LogTable& table, const StationIdentity& station)
     : m_table(table), m_station(station) {}
+
+void ContestFile::setLocation(const FileLocation& location) {
+    const QString target = location.path();
+    if (m_readOnly || !m_lock.isLocked()) {
+        m_file.close(); // nothing held: the next load opens the file at the new place
+        m_location = location;
+        return;
+    }
+    if (m_lock.holdsFileAt(target)) {
+        m_location = location; // the same file under another spelling
+        return;
+    }
+    FileLock next;
+    if (QFileInfo::exists(target) && !next.tryLock(target)) {
+        throw AppError(fileInUseText(target));
+    }
+    m_file.close();
+    m_lock = std::move(next); // the current file is let go; nothing is held for a new one
+    m_location = location;
+}
 
 void ContestFile::checkNotInUse(const QString& file) const {
     if (m_lock.holdsFileAt(file) || !QFileInfo::exists(file)) {
@@ -256,8 +281,7 @@ void ContestFile::rewrite(const QDateTime& localNow) {
     }
     checkWritable();
 
-    const QString bak =
-        m_station.contestFolder + QLatin1Char('/') + backupName(m_station.contestFileName);
+    const QString bak = FileLocation{folder(), backupName(fileName())}.path();
     writeFileAtomically(bak, readWholeFile(path(), kContestFileLimit));
     replaceWith(image);
     m_file.open(path());

@@ -2,7 +2,7 @@
 
 #include "contest_log/log_table.h"
 #include "contest_log/record_file.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "platform/file_lock.h"
 
 #include <QDateTime>
@@ -16,17 +16,37 @@ namespace vu {
 // The text shown when a file that is not a contest file would be written into.
 [[nodiscard]] QString notAContestFileText(const QString& path);
 
+// Where a contest file is: its folder (without a trailing separator) and its bare name.
+struct FileLocation {
+    QString folder; // CHEMIN_FICHIER
+    QString name;   // NOM_FICHIER, with its extension
+
+    // The folder (made absolute) and the name of `path`.
+    [[nodiscard]] static FileLocation ofPath(const QString& path);
+    // Folder and name joined.
+    [[nodiscard]] QString path() const { return folder + QLatin1Char('/') + name; }
+};
+
 // The log's operations on the grid and the open contest file. While a file is the current one
 // for writing, an advisory lock on it keeps other programs (another copy of the tool, the window
 // program) from writing into it at the same time; they are refused with fileInUseText.
 class ContestFile {
 public:
-    ContestFile(LogTable& table, const StationSettings& station);
+    ContestFile(LogTable& table, const StationIdentity& station);
+
+    // Names the contest file. The lock moves at once: the file that was current is closed and
+    // let go, and the one at the new place is held (a file not made yet is held when it is
+    // created). A file another program holds is refused (AppError) and the current one stays.
+    void setLocation(const FileLocation& location);
+    void setLocation(const QString& folder, const QString& name) { setLocation({folder, name}); }
+    [[nodiscard]] const FileLocation& location() const { return m_location; }
+    [[nodiscard]] const QString& folder() const { return m_location.folder; }
+    [[nodiscard]] const QString& fileName() const { return m_location.name; }
 
     // Reading only: the file is opened without the lock and nothing is ever written into it (for
     // the tool's reports, which may run while the window program logs into the file).
     void setReadOnly(bool readOnly) { m_readOnly = readOnly; }
-    // Rebuilds the table from the contest file named by the station settings, its lines and an
+    // Rebuilds the table from the contest file at the location, its lines and an
     // entry row numbered after them, unscored; leaves the file open and locked. A file another
     // program holds is refused before anything changes.
     void load();
@@ -37,13 +57,13 @@ public:
     void storeRow(int k);
     // Closes the file and releases its lock.
     void close();
-    // Opens the contest file named by the station settings again.
+    // Opens the contest file at the location again.
     void reopen();
     // Keeps the file as it is now under ".BAK" and writes a fresh file from the table. When the
     // copy cannot be made, nothing is changed and the error is raised. A row whose cells still
     // read as the record it was loaded from is written back byte for byte.
     void rewrite(const QDateTime& localNow);
-    // Creates a new contest file at the settings' path holding the header and either the rows
+    // Creates a new contest file at the location holding the header and either the rows
     // on screen or, for an empty log, the placeholder record; leaves it open.
     void createNew(const QDateTime& localNow);
     // Clears the log: a new file holding the header as record 0 and again as record 1.
@@ -56,7 +76,7 @@ public:
     [[nodiscard]] bool isPending(int k) const;
 
     [[nodiscard]] bool isOpen() const { return m_file.isOpen(); }
-    [[nodiscard]] QString path() const { return m_station.contestFilePath(); }
+    [[nodiscard]] QString path() const { return m_location.path(); }
     // Name of the ".BAK" copy: the contest file name with its extension replaced.
     [[nodiscard]] static QString backupName(const QString& fileName);
 
@@ -85,7 +105,8 @@ private:
     void replaceWith(const QByteArray& image);
 
     LogTable& m_table;
-    const StationSettings& m_station;
+    const StationIdentity& m_station;
+    FileLocation m_location;
     RecordFile m_file;
     FileLock m_lock;
     bool m_readOnly = false;

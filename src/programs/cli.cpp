@@ -7,7 +7,6 @@
 #include "setup/file_naming.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QStringList>
 #include <QTextStream>
 #include <cerrno>
@@ -110,9 +109,9 @@ std::unique_ptr<vu::Application> loadContest(const QStringList& args) {
         return nullptr;
     }
     auto app = startProgram(programFolder);
-    app->setContestFile(contestFile);
     // Reading only: a report may be made while the window program logs into the file.
     app->session().contestFile().setReadOnly(true);
+    app->session().contestFile().setLocation(vu::FileLocation::ofPath(contestFile));
     app->activateMain();
     return app;
 }
@@ -174,10 +173,10 @@ int logCommand(const QStringList& args) {
         return usage();
     }
     const std::unique_ptr<vu::Application> app = startProgram(programFolder);
-    const QFileInfo info(contestFile);
+    const vu::FileLocation location = vu::FileLocation::ofPath(contestFile);
     app->fileNaming().activate(app->session().clock().localNow().date());
-    app->fileNaming().setEditChemin(info.absolutePath());
-    app->fileNaming().setEditNomFichier(info.fileName());
+    app->fileNaming().setEditChemin(location.folder);
+    app->fileNaming().setEditNomFichier(location.name);
     app->confirmFileNaming();
     QStringList stored;
     for (const QString& line : lines) {

@@ -55,7 +55,7 @@ QString scoreLabelText(int totalPoints, int multipliers, qint64 score) {
     return QStringLiteral("Score = %1 x %2 = %3").arg(totalPoints).arg(multipliers).arg(score);
 }
 
-Scorer::Scorer(CountryTable& countries, const StationSettings& station)
+Scorer::Scorer(CountryTable& countries, const StationIdentity& station)
     : m_countries(countries), m_station(station) {}
 
 void Scorer::applyRules(LogTable& table, int row, const CountryIndex& countries,

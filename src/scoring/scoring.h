@@ -1,7 +1,7 @@
 #pragma once
 
 #include "contest_log/log_table.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "scoring/country_table.h"
 
 #include <QHash>
@@ -36,7 +36,7 @@ struct ScoreBoard {
 class Scorer {
 public:
     // Reads the station category and continent from `station` at each call.
-    Scorer(CountryTable& countries, const StationSettings& station);
+    Scorer(CountryTable& countries, const StationIdentity& station);
 
     // Scores row `row` (columns 9 to 12) from its own input columns and those of the rows above
     // it, and sets his continent and the DUPE panel.
@@ -99,7 +99,7 @@ private:
     [[nodiscard]] const QString& continentOf(const CountryIndex& countries, const QString& call);
 
     CountryTable& m_countries;
-    const StationSettings& m_station;
+    const StationIdentity& m_station;
     ScoreBoard m_board;
     QHash<QString, QString> m_continents;
     quint64 m_continentsGeneration = 0;

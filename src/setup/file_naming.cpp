@@ -9,8 +9,8 @@
 
 namespace vu {
 
-FileNamingForm::FileNamingForm(StationSettings& station, LogTable& table, ContestFile& contestFile,
-                               QString filesFolder)
+FileNamingForm::FileNamingForm(const StationIdentity& station, LogTable& table,
+                               ContestFile& contestFile, QString filesFolder)
     : m_station(station), m_table(table), m_contestFile(contestFile),
       m_filesFolder(std::move(filesFolder)) {}
 
@@ -22,28 +22,37 @@ QString FileNamingForm::proposedName(int year, const QString& operatorCall) {
            QLatin1Char('@') + call + QStringLiteral(".QRP");
 }
 
+QString FileNamingForm::fileLabelText(const QString& fileName) {
+    return fileName.section(u'.', 0, 0);
+}
+
 void FileNamingForm::activate(QDate today) {
-    if (m_station.contestFileName.isEmpty()) {
-        m_station.contestFileName = proposedName(today.year(), m_station.operatorCall);
+    if (m_fileName.isEmpty()) {
+        m_fileName = proposedName(today.year(), m_station.operatorCall);
     }
     // A name without an extension is shown whole, so that confirming keeps it.
-    const qsizetype dot = m_station.contestFileName.indexOf(u'.');
-    m_editNomFichier = m_station.contestFileName.left(dot);
+    const qsizetype dot = m_fileName.indexOf(u'.');
+    m_editNomFichier = m_fileName.left(dot);
     m_table.requestEditor();
 }
 
 void FileNamingForm::chooseFolder(const QString& folder, QDate today) {
-    m_station.contestFolder = folder;
     m_editChemin = folder;
     activate(today);
 }
 
 void FileNamingForm::chooseExistingFile(const QString& path) {
-    const QFileInfo info(path);
-    m_station.contestFolder = info.absolutePath();
-    m_station.contestFileName = info.fileName();
-    m_editChemin = m_station.contestFolder;
-    m_editNomFichier = m_station.contestFileName;
+    const FileLocation chosen = FileLocation::ofPath(path);
+    m_fileName = chosen.name;
+    m_editChemin = chosen.folder;
+    m_editNomFichier = chosen.name;
+}
+
+void FileNamingForm::showOpenedFile() {
+    m_fileName = m_contestFile.fileName();
+    m_editNomFichier = m_contestFile.fileName();
+    m_editChemin = m_contestFile.folder();
+    m_mainFileLabel = fileLabelText(m_contestFile.fileName());
 }
 
 void FileNamingForm::checkContestFileExtension(const QString& path) {
@@ -95,10 +104,11 @@ void FileNamingForm::confirm(const QDateTime& localNow) {
     if (!name.contains(u'.')) {
         name += QStringLiteral(".QRP");
     }
-    checkContestFile(m_editChemin + QLatin1Char('/') + name);
-    m_station.contestFolder = m_editChemin;
-    m_station.contestFileName = name;
-    if (!QFileInfo::exists(m_station.contestFilePath())) {
+    const FileLocation location{m_editChemin, name};
+    checkContestFile(location.path());
+    m_contestFile.setLocation(location); // refuses a file another program holds
+    m_fileName = name;
+    if (!QFileInfo::exists(location.path())) {
         m_contestFile.createNew(localNow);
     }
     m_mainFileLabel = m_editNomFichier;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -17,7 +17,7 @@ public:
     // The filter of the existing-file dialog: logs, rotating backups and quit copies.
     static constexpr const char* kOpenFilter = "Fichier QRP (*.QRP *.sav *.QRP_Mem)";
 
-    FileNamingForm(StationSettings& station, LogTable& table, ContestFile& contestFile,
+    FileNamingForm(const StationIdentity& station, LogTable& table, ContestFile& contestFile,
                    QString filesFolder);
 
     // The name proposed for a new contest: "ZIV_URU_" + year + "@" + operator + ".QRP".
@@ -25,14 +25,24 @@ public:
 
     // Activation: proposes a name when there is none and shows the name without its extension.
     void activate(QDate today);
-    // A folder picked in the folder dialog: it becomes the contest folder, and the window's
+    // A folder picked in the folder dialog: it goes into the folder field, and the window's
     // activation runs again when the dialog closes.
     void chooseFolder(const QString& folder, QDate today);
-    // An existing file picked in the file dialog: its folder and name become the contest file's.
+    // An existing file picked in the file dialog: its folder and name go into the fields.
     void chooseExistingFile(const QString& path);
-    // The OK button: takes folder and name from the fields and creates the contest file when
-    // none exists at that path. Throws IoError or ConvertError; the window then stays open.
+    // The OK button: the contest file moves to the folder and name of the fields (the lock with
+    // it) and is created when none exists at that path. Throws AppError (a file another program
+    // holds, which leaves the current file as it was), IoError or ConvertError; the window then
+    // stays open.
     void confirm(const QDateTime& localNow);
+    // Another contest file was opened: the fields and the main window's file label show it.
+    void showOpenedFile();
+    // A new log was started (a new operator): the next activation proposes a name again.
+    void forgetFileName() { m_fileName.clear(); }
+    // The name (with its extension) the window works on: the contest file's, one proposed or
+    // chosen; the contest file takes it on OK.
+    [[nodiscard]] const QString& fileName() const { return m_fileName; }
+    void setFileName(const QString& name) { m_fileName = name; }
     // Refuses (AppError naming the file) a contest file that a report or a copy of the program
     // would write over: an extension of the reports or of the deletion copy (".CBR", ".ADI",
     // ".BAK"), a quit copy ("_Mem") that is another file in use, or a file that is itself the
@@ -48,15 +58,18 @@ public:
     void setEditChemin(const QString& text) { m_editChemin = text; }
     // Where both dialogs open.
     [[nodiscard]] const QString& filesFolder() const { return m_filesFolder; }
+    // The text of the main window's file label for a contest file name: the name without its
+    // extension.
+    [[nodiscard]] static QString fileLabelText(const QString& fileName);
     // The main window's file label, set on OK (as typed) and when a log is opened.
     [[nodiscard]] const QString& mainFileLabel() const { return m_mainFileLabel; }
-    void setMainFileLabel(const QString& text) { m_mainFileLabel = text; }
 
 private:
-    StationSettings& m_station;
+    const StationIdentity& m_station;
     LogTable& m_table;
     ContestFile& m_contestFile;
     QString m_filesFolder;
+    QString m_fileName;
     QString m_editNomFichier;
     QString m_editChemin;
     QString m_mainFileLabel;

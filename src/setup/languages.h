@@ -67,6 +67,11 @@ public:
     // keeps the texts and writes the log grid's column titles 0 to 12 into row 0 of `table`.
     void load(const QString& path, LogTable& table);
 
+    // The language in use (LNG of the settings file): 1 French, 2 English, 3 Spanish, 4 Italian.
+    // Setting it loads nothing; the settings file loads its texts.
+    [[nodiscard]] int language() const { return m_language; }
+    void setLanguage(int language) { m_language = language; }
+
     // Whether a language has been loaded (the texts below are set).
     [[nodiscard]] bool isLoaded() const { return m_loaded; }
     // Caption of a label, button or menu item.
@@ -90,6 +95,7 @@ private:
     std::array<QString, 6> m_examplesTitles;
     std::array<QString, static_cast<int>(MessageText::Count)> m_messages;
     std::function<void()> m_onChange;
+    int m_language = 1;
     bool m_loaded = false;
 };
 

@@ -2,8 +2,9 @@
 
 #include "contest_log/contest_clock.h"
 #include "contest_log/contest_terms.h"
+#include "contest_log/contest_file.h"
 #include "contest_log/log_table.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "platform/errors.h"
 #include "platform/ini_file.h"
 #include "setup/file_naming.h"
@@ -63,21 +64,23 @@ void SettingsFile::load() {
         p.height = ini.readInteger(kWindows, windowKey(w, 'H'), d.height);
     }
 
-    StationSettings& st = m_t.station;
-    st.contestFolder = text(kGlobals, "CHEMIN_FICHIER");
-    if (!QFileInfo(st.contestFolder).isDir()) {
-        st.contestFolder = m_programFolder + QStringLiteral("/Files");
-    }
-    m_t.fileNaming.setEditChemin(st.contestFolder);
-    st.contestFileName = text(kGlobals, "NOM_FICHIER");
-    m_t.fileNaming.setEditNomFichier(st.contestFileName);
+    const FileLocation stored{text(kGlobals, "CHEMIN_FICHIER"), text(kGlobals, "NOM_FICHIER")};
+    const QString folder = QFileInfo(stored.folder).isDir()
+                               ? stored.folder
+                               : m_programFolder + QStringLiteral("/Files");
+    m_t.contestFile.setLocation(folder, stored.name);
+    m_t.fileNaming.setEditChemin(folder);
+    m_t.fileNaming.setFileName(stored.name);
+    m_t.fileNaming.setEditNomFichier(stored.name);
 
+    StationIdentity st = m_t.station;
     st.locator = text(kGlobals, "MY_LOCATOR");
     st.operatorCall = text(kGlobals, "OPERATOR");
     st.dxcc = text(kGlobals, "MY_DXCC");
     st.stationCall = text(kGlobals, "MY_STATION");
     st.clubNumber = text(kGlobals, "MY_NRZRB");
     st.category = text(kGlobals, "MY_CATEGORIE", qrpCategory());
+    m_t.stationForm.restore(st);
 
     // The fields' change rules run as typing would, consulting the roster and country table.
     const QString storedStation = st.stationCall;
@@ -120,14 +123,14 @@ void SettingsFile::load() {
     }
 
     const int language = ini.readInteger(kLanguage, QStringLiteral("LNG"), 1);
-    st.language = language >= 1 && language <= kLanguageCount ? language : 1;
+    m_t.texts.setLanguage(language >= 1 && language <= kLanguageCount ? language : 1);
     steps.run([&] { loadLanguage(); });
     steps.run([&] { ini.raiseReadError(); }); // defaults in force, the file kept as it is
     steps.finish();
 }
 
 void SettingsFile::loadLanguage() {
-    m_t.texts.load(languageFilePath(m_programFolder, m_t.station.language), m_t.table);
+    m_t.texts.load(languageFilePath(m_programFolder, m_t.texts.language()), m_t.table);
 }
 
 void SettingsFile::save(const QString& version) const {
@@ -145,9 +148,9 @@ void SettingsFile::save(const QString& version) const {
         ini.writeInteger(kWindows, windowKey(w, 'H'), p.height);
     }
 
-    const StationSettings& st = m_t.station;
-    put(kGlobals, "CHEMIN_FICHIER", st.contestFolder);
-    put(kGlobals, "NOM_FICHIER", st.contestFileName);
+    const StationIdentity& st = m_t.station;
+    put(kGlobals, "CHEMIN_FICHIER", m_t.contestFile.folder());
+    put(kGlobals, "NOM_FICHIER", m_t.contestFile.fileName());
     put(kGlobals, "MY_LOCATOR", st.locator);
     put(kGlobals, "OPERATOR", st.operatorCall);
     put(kGlobals, "MY_DXCC", st.dxcc);
@@ -171,7 +174,7 @@ void SettingsFile::save(const QString& version) const {
         ini.writeInteger(kGrid, QStringLiteral("ColWidth%1").arg(c), m_t.layout.columnWidth(c));
     }
 
-    ini.writeInteger(kLanguage, QStringLiteral("LNG"), st.language);
+    ini.writeInteger(kLanguage, QStringLiteral("LNG"), m_t.texts.language());
 
     // A server or port the operator typed is kept; one the SMTP list gives is found again.
     if (form.smtpTyped() || !ini.readString(kSmtp, QStringLiteral("SERVER")).isEmpty()) {

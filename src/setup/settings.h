@@ -7,11 +7,12 @@
 namespace vu {
 
 class ContestClock;
+class ContestFile;
 class FileNamingForm;
 class LanguageTexts;
 class LogTable;
 class StationForm;
-struct StationSettings;
+struct StationIdentity;
 
 // The five windows whose placement the settings file keeps, numbered 1 to 5 in the file.
 enum class AppWindow { Main = 0, Station, FileNaming, Examples, ReportMail };
@@ -46,7 +47,8 @@ struct ScreenLayout {
 // Everything the settings file fills when loaded and reads when saved.
 struct SettingsTargets {
     ScreenLayout& layout;
-    StationSettings& station;
+    const StationIdentity& station; // written through the station form
+    ContestFile& contestFile;       // its folder and name
     StationForm& stationForm;
     FileNamingForm& fileNaming;
     LogTable& table;

@@ -37,10 +37,11 @@ bool changeText(QString& field, const QString& text) {
 
 } // namespace
 
-StationForm::StationForm(StationSettings& station, LogTable& table, CountryTable& countries,
-                         MemberRoster& roster, const LanguageTexts& texts, QString programFolder)
-    : m_station(station), m_table(table), m_countries(countries), m_roster(roster), m_texts(texts),
-      m_programFolder(std::move(programFolder)) {}
+StationForm::StationForm(StationIdentity& station, StationMail& mail, LogTable& table,
+                         CountryTable& countries, MemberRoster& roster, const LanguageTexts& texts,
+                         QString programFolder)
+    : m_station(station), m_mail(mail), m_table(table), m_countries(countries), m_roster(roster),
+      m_texts(texts), m_programFolder(std::move(programFolder)) {}
 
 RosterDecision StationForm::create(const QString& version, QDate today,
                                    const QList<BackupVolume>& volumes) {
@@ -124,14 +125,14 @@ StationOk StationForm::accept() {
         m_station.stationCall = m_station.operatorCall;
     }
     m_station.dxcc = m_dxccText;
-    m_station.email = m_editEmail.trimmed();
-    m_station.smtpServer = m_editSmtp;
-    m_station.smtpPort = m_editPort;
-    m_station.smtpSecurity = m_smtpSecurity;
-    m_station.smtpLogin = m_editLogin;
+    m_mail.email = m_editEmail.trimmed();
+    m_mail.smtpServer = m_editSmtp;
+    m_mail.smtpPort = m_editPort;
+    m_mail.smtpSecurity = m_smtpSecurity;
+    m_mail.smtpLogin = m_editLogin;
     // Mail servers take only ASCII addresses: an accented one gives a message without a sender
     // that one server refuses and another loses.
-    for (const QChar c : m_station.email) {
+    for (const QChar c : m_mail.email) {
         if (c.unicode() > 0x7F) {
             return {false, QStringLiteral("Votre adresse Email contient des lettres accentuées ou "
                                           "d'autres caractères non ASCII\nLes serveurs de "
@@ -139,7 +140,7 @@ StationOk StationForm::accept() {
                                           "effacez-la")};
         }
     }
-    if (!m_station.email.isEmpty() && m_station.smtpServer.isEmpty()) {
+    if (!m_mail.email.isEmpty() && m_mail.smtpServer.isEmpty()) {
         return {false,
                 QStringLiteral(
                     "Votre adresse Email ne permet pas de déterminer votre SMTP ainsi que "
@@ -156,10 +157,11 @@ void StationForm::keep() {
         return; // the window is still open on the state it opened on
     }
     m_kept =
-        Kept{m_station,     m_editOp,      m_editNZRB,     m_editStation,      m_dxccText,
-             m_dxccIndex,   m_qrp,         m_editNom,      m_editAD1,          m_editCity,
-             m_editZipCode, m_editEmail,   m_editSmtp,     m_editPort,         m_smtpSecurity,
-             m_editLogin,   m_backupIndex, m_backupFolder, m_mainStationLabel, m_mainCategoryLabel};
+        Kept{m_station,          m_mail,        m_editOp,      m_editNZRB,     m_editStation,
+             m_dxccText,         m_dxccIndex,   m_qrp,         m_editNom,      m_editAD1,
+             m_editCity,         m_editZipCode, m_editEmail,   m_editSmtp,     m_editPort,
+             m_smtpSecurity,     m_editLogin,   m_backupIndex, m_backupFolder, m_mainStationLabel,
+             m_mainCategoryLabel};
 }
 
 bool StationForm::cancel() {
@@ -168,6 +170,7 @@ bool StationForm::cancel() {
     }
     const Kept& k = *m_kept;
     m_station = k.station;
+    m_mail = k.mail;
     m_editOp = k.editOp;
     m_editNZRB = k.editNZRB;
     m_editStation = k.editStation;
@@ -220,8 +223,10 @@ void StationForm::editOpExit() {
         return;
     }
     m_station.operatorCall = call;
-    m_station.contestFileName.clear();
     m_table.clearLog();
+    if (m_newLogHook) {
+        m_newLogHook();
+    }
 }
 
 void StationForm::setEditStation(const QString& text) {
@@ -292,7 +297,7 @@ void StationForm::setEditEmail(const QString& text) {
 void StationForm::editEmailChange(const QString& oldAddress) {
     const bool typed = !m_editSmtp.isEmpty() || !m_editPort.isEmpty();
     if (typed && m_editEmail.contains(u'@') && mailDomain(m_editEmail) == mailDomain(oldAddress)) {
-        m_station.email = m_editEmail; // the same provider: the server he gave stays
+        m_mail.email = m_editEmail; // the same provider: the server he gave stays
         return;
     }
     m_editSmtp.clear();
@@ -323,7 +328,7 @@ void StationForm::editEmailChange(const QString& oldAddress) {
         m_smtpSecurity = m_listSecurity;
         break;
     }
-    m_station.email = m_editEmail;
+    m_mail.email = m_editEmail;
 }
 
 namespace {
@@ -364,7 +369,7 @@ QString StationForm::backupRoot() const {
 
 QString StationForm::helpFilePath() const {
     const QString base =
-        m_programFolder + (m_station.language == 1 ? QStringLiteral("/VARURAV_UDA_FR")
+        m_programFolder + (m_texts.language() == 1 ? QStringLiteral("/VARURAV_UDA_FR")
                                                    : QStringLiteral("/VARURAV_UDA_EN"));
     const QString compiled = base + QStringLiteral(".chm");
     return QFileInfo::exists(compiled) ? compiled : base + QStringLiteral(".html");

@@ -1,13 +1,15 @@
 #pragma once
 
 #include "contest_log/contest_terms.h"
-#include "contest_log/station_settings.h"
+#include "contest_log/station_identity.h"
 #include "platform/backup_volumes.h"
+#include "setup/station_mail.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace vu {
@@ -38,11 +40,22 @@ struct StationOk {
 };
 
 // The station window's rules: the texts of its fields and what changing them does. Setting a
-// field's text runs its change rule when the text differs, exactly as typing would.
+// field's text runs its change rule when the text differs, exactly as typing would. It is the
+// one writer of the station's identity and mail values: its change rules and its OK set them,
+// "Annuler" puts them back, and the rest of the program reads them.
 class StationForm {
 public:
-    StationForm(StationSettings& station, LogTable& table, CountryTable& countries,
-                MemberRoster& roster, const LanguageTexts& texts, QString programFolder);
+    StationForm(StationIdentity& station, StationMail& mail, LogTable& table,
+                CountryTable& countries, MemberRoster& roster, const LanguageTexts& texts,
+                QString programFolder);
+
+    // The values the settings file kept, taken as they are; the fields are set after them.
+    void restore(const StationIdentity& stored) { m_station = stored; }
+    // The mail values an earlier OK took, as they are.
+    void restoreMail(const StationMail& mail) { m_mail = mail; }
+    // Called when leaving the operator field with a new callsign has started a new, empty log:
+    // the log's file name is to be proposed again.
+    void setNewLogHook(std::function<void()> hook) { m_newLogHook = std::move(hook); }
 
     // Creation up to the roster step: caption, folders, backup volume list. Returns what to do
     // about the roster.
@@ -168,7 +181,9 @@ private:
     void checkBoxQrpClick();
     void editEmailChange(const QString& oldAddress);
 
-    StationSettings& m_station;
+    StationIdentity& m_station;
+    StationMail& m_mail;
+    std::function<void()> m_newLogHook;
     LogTable& m_table;
     CountryTable& m_countries;
     MemberRoster& m_roster;
@@ -209,7 +224,8 @@ private:
 
     // What the operator can change in the window, kept by keep().
     struct Kept {
-        StationSettings station;
+        StationIdentity station;
+        StationMail mail;
         QString editOp, editNZRB, editStation, dxccText;
         int dxccIndex = -1;
         bool qrp = false;

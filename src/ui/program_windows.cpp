@@ -151,7 +151,7 @@ void ProgramWindows::applyTexts() {
          texts.message(MessageText::ButtonNo), texts.message(MessageText::ButtonCancel)});
     m_report->setCancelText(texts.message(MessageText::ButtonCancel));
     static const char* const kQtLanguages[] = {"fr", "en", "es", "it"};
-    const int index = std::clamp(m_app.station().language, 1, 4);
+    const int index = std::clamp(texts.language(), 1, 4);
     QCoreApplication::removeTranslator(&m_qtTranslator);
     if (m_qtTranslator.load(QStringLiteral("qtbase_") + QLatin1String(kQtLanguages[index - 1]),
                             QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {

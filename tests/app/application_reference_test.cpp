@@ -137,12 +137,12 @@ TEST(ApplicationReferenceData, LoadingALogNamesMembersAndScoresIt) {
     Application app(optionsFor(dir.path(), false));
     app.startUp();
     test::writeFile(dir.filePath("Fichiers_BD/VUZ_adar_2021.csv"), "F5ABC,34,Jean,x\r\n");
-    app.station().continent = "EU";
+    test::changeStation(app, [](StationIdentity& s) { s.continent = "EU"; });
 
     QByteArray bytes(88, '\0');
     bytes += encodeRecord(test::lineRecord("F5ABC/P", "40", {2024, 1, 15}, {8, 5}, "34"));
     test::writeFile(dir.filePath("Files/LOG.QRP"), bytes);
-    app.setContestFile(dir.filePath("Files/LOG.QRP"));
+    test::setContestFile(app, dir.filePath("Files/LOG.QRP"));
     app.activateMain();
 
     EXPECT_EQ(app.session().table().cell(Col::FirstName, 1), "Jean");

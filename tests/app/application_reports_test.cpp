@@ -42,7 +42,7 @@ protected:
         app->session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 10000});
         app->startUp();
         app->acceptStation();
-        app->setContestFile(m_dir.filePath("logs/LOG.QRP"));
+        test::setContestFile(*app, m_dir.filePath("logs/LOG.QRP"));
         app->activateMain();
     }
 
@@ -201,7 +201,9 @@ TEST_F(ApplicationReportsTest, MailSendsTheFreshCabrilloFileThroughTheFormsServe
 }
 
 TEST_F(ApplicationReportsTest, MailButtonRefusesAnAddressWithoutADotAfterTheAtSign) {
-    app->station().email = "d4eri@orange";
+    StationMail mail = app->stationMail();
+    mail.email = "d4eri@orange";
+    app->stationForm().restoreMail(mail);
     EXPECT_EQ(app->session().mailButtonRefusal(),
               "Les données fournies (EMail, SMTP, Port) ne permettent pas d'envoyer votre "
               "compte rendu\n\rUtilisez votre propre gestionaire d'emails");

@@ -68,8 +68,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_logDir.isValid());
         ASSERT_TRUE(m_volume.isValid());
-        station.contestFolder = m_logDir.path();
-        station.contestFileName = QStringLiteral("LOG.QRP");
+        file.setLocation(m_logDir.path(), QStringLiteral("LOG.QRP"));
         station.operatorCall = QStringLiteral("D4ERI");
         station.stationCall = QStringLiteral("D4ERI");
         station.clubNumber = QStringLiteral("12");
@@ -78,7 +77,7 @@ protected:
         for (const char* call : {"F5AAA", "DL1BBB", "G4CCC"}) {
             bytes += encodeRecord(test::lineRecord(call, "40", day, {8, 0}));
         }
-        test::writeFile(station.contestFilePath(), bytes);
+        test::writeFile(file.path(), bytes);
         file.load();
         table.setCell(Col::Date, table.entryRow(), QStringLiteral("15/01/2024"));
         table.setCell(Col::Time, table.entryRow(), QStringLiteral("08:05"));
@@ -86,23 +85,20 @@ protected:
 
     // Loads a copy as a contest file and gives its callsigns.
     QStringList callsIn(const QString& path) {
-        StationSettings other = station;
-        const QFileInfo info(path);
-        other.contestFolder = info.absolutePath();
-        other.contestFileName = info.fileName();
         LogTable t;
-        ContestFile copy(t, other);
+        ContestFile copy(t, station);
+        copy.setLocation(FileLocation::ofPath(path));
         copy.load();
-        QStringList calls;
+        QStringList found;
         for (int r = 1; r < t.entryRow(); ++r) {
-            calls << t.cell(Col::Call, r);
+            found << t.cell(Col::Call, r);
         }
-        return calls;
+        return found;
     }
 
     QTemporaryDir m_logDir;
     QTemporaryDir m_volume;
-    StationSettings station;
+    StationIdentity station;
     LogTable table;
     ContestFile file{table, station};
     Backups backups{file};
@@ -110,7 +106,7 @@ protected:
 };
 
 TEST_F(BackupsTest, RotatingBackupAndQuitCopyLoadBackToTheSameQsos) {
-    const QString backup = backups.rotatingBackup(m_volume.path(), station.contestFileName);
+    const QString backup = backups.rotatingBackup(m_volume.path(), file.fileName());
     const QByteArray bytes = test::readFile(backup);
     ASSERT_EQ(bytes.size(), 5 * 88); // record 0, three lines, the entry row
     EXPECT_EQ(bytes.left(88), QByteArray(88, '\0'));
@@ -118,7 +114,7 @@ TEST_F(BackupsTest, RotatingBackupAndQuitCopyLoadBackToTheSameQsos) {
     EXPECT_EQ(callsIn(backup), calls);
 
     backups.quitCopy(QDateTime(QDate(2024, 1, 15), QTime(9, 0)));
-    const QString quit = station.contestFilePath() + QStringLiteral("_Mem");
+    const QString quit = file.path() + QStringLiteral("_Mem");
     const Record header = decodeRecord(test::readFile(quit).constData());
     EXPECT_EQ(header.operatorCall, QStringLiteral("D4ERI"));
     EXPECT_EQ(header.member, QStringLiteral("12"));
@@ -129,44 +125,44 @@ TEST_F(BackupsTest, BackupsWithTheSameFileTimeStillTakeTheirTurn) {
     // Copies written within the file system's time resolution carry the same time.
     const QDateTime same(QDate(2024, 1, 15), QTime(8, 0), Qt::UTC);
     for (const char* expected : {"LOG.QRP_01.sav", "LOG.QRP_02.sav", "LOG.QRP_03.sav"}) {
-        const QString path = backups.rotatingBackup(m_volume.path(), station.contestFileName);
+        const QString path = backups.rotatingBackup(m_volume.path(), file.fileName());
         EXPECT_EQ(QFileInfo(path).fileName(), QString::fromLatin1(expected));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(same, QFileDevice::FileModificationTime));
+        QFile saved(path);
+        ASSERT_TRUE(saved.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(saved.setFileTime(same, QFileDevice::FileModificationTime));
     }
 }
 
 TEST_F(BackupsTest, ChecksBackUpOnceAMinuteAndOnlyToAChosenVolume) {
     const QDateTime t0(QDate(2024, 1, 15), QTime(8, 0, 0), Qt::UTC);
-    EXPECT_FALSE(backups.check(t0, QString(), station.contestFileName).backedUp);
+    EXPECT_FALSE(backups.check(t0, QString(), file.fileName()).backedUp);
     EXPECT_EQ(backups.nextBackupTime(), t0.addSecs(60));
     EXPECT_TRUE(QDir(m_volume.path()).entryList(QDir::Files).isEmpty());
 
-    EXPECT_FALSE(backups.check(t0.addSecs(30), m_volume.path(), station.contestFileName).backedUp);
-    EXPECT_FALSE(backups.check(t0.addSecs(60), m_volume.path(), station.contestFileName).backedUp);
-    EXPECT_TRUE(backups.check(t0.addSecs(61), m_volume.path(), station.contestFileName).backedUp);
+    EXPECT_FALSE(backups.check(t0.addSecs(30), m_volume.path(), file.fileName()).backedUp);
+    EXPECT_FALSE(backups.check(t0.addSecs(60), m_volume.path(), file.fileName()).backedUp);
+    EXPECT_TRUE(backups.check(t0.addSecs(61), m_volume.path(), file.fileName()).backedUp);
     EXPECT_TRUE(QFile::exists(m_volume.filePath("LOG.QRP_01.sav")));
 }
 
 TEST_F(BackupsTest, AFailedBackupIsShownOnceAndTheNextSuccessResumesTheTurn) {
     const QString gone = m_volume.filePath(QStringLiteral("stick"));
     QDateTime t(QDate(2024, 1, 15), QTime(8, 0, 0), Qt::UTC);
-    const auto first = backups.check(t, gone, station.contestFileName);
+    const auto first = backups.check(t, gone, file.fileName());
     EXPECT_FALSE(first.backedUp);
     EXPECT_TRUE(first.errorToShow.startsWith("Fichier introuvable : " + gone + "/"))
         << first.errorToShow.toStdString();
     t = t.addSecs(61);
-    EXPECT_TRUE(backups.check(t, gone, station.contestFileName).errorToShow.isEmpty());
+    EXPECT_TRUE(backups.check(t, gone, file.fileName()).errorToShow.isEmpty());
 
     ASSERT_TRUE(QDir(m_volume.path()).mkdir(QStringLiteral("stick")));
     t = t.addSecs(61);
-    EXPECT_TRUE(backups.check(t, gone, station.contestFileName).backedUp);
+    EXPECT_TRUE(backups.check(t, gone, file.fileName()).backedUp);
     EXPECT_EQ(callsIn(gone + QStringLiteral("/LOG.QRP_01.sav")), calls);
 
     ASSERT_TRUE(QDir(gone).removeRecursively());
     t = t.addSecs(61);
-    EXPECT_TRUE(backups.check(t, gone, station.contestFileName)
+    EXPECT_TRUE(backups.check(t, gone, file.fileName())
                     .errorToShow.startsWith("Fichier introuvable : " + gone + "/"));
 }
 
@@ -176,7 +172,7 @@ TEST_F(BackupsTest, AnInsertedBlankLineDoesNotStopTheCopies) {
         table.copyRow(k - 1, k);
     }
     table.clearRow(2);
-    EXPECT_EQ(callsIn(backups.rotatingBackup(m_volume.path(), station.contestFileName)),
+    EXPECT_EQ(callsIn(backups.rotatingBackup(m_volume.path(), file.fileName())),
               (QStringList{"F5AAA", "", "DL1BBB", "G4CCC"}));
 }
 
@@ -189,7 +185,7 @@ namespace {
 // Another program logging into a backup or a quit copy (opened as its contest file) would go
 // on writing into a file no longer under that name: the copy is refused instead.
 TEST_F(BackupsTest, ACopyNeverReplacesAFileAnotherProgramHoldsAsItsLog) {
-    const QString quit = station.contestFilePath() + QStringLiteral("_Mem");
+    const QString quit = file.path() + QStringLiteral("_Mem");
     // The turn goes on after the newest backup, _01: the next one would replace _02.
     const QString backup = m_volume.filePath("LOG.QRP_02.sav");
     for (const QString& held : {quit, backup}) {
@@ -205,7 +201,7 @@ TEST_F(BackupsTest, ACopyNeverReplacesAFileAnotherProgramHoldsAsItsLog) {
     FileLock otherBackup;
     ASSERT_TRUE(otherBackup.tryLock(backup));
     EXPECT_THROW(backups.quitCopy(QDateTime(QDate(2024, 1, 15), QTime(9, 0))), AppError);
-    EXPECT_THROW((void)backups.rotatingBackup(m_volume.path(), station.contestFileName), AppError);
+    EXPECT_THROW((void)backups.rotatingBackup(m_volume.path(), file.fileName()), AppError);
     EXPECT_EQ(test::readFile(quit), "another log");
     EXPECT_EQ(test::readFile(backup), "another log");
     otherQuit.release();
@@ -224,11 +220,11 @@ TEST_F(BackupsTest, TheNextBackupRemovesTheHiddenFileAKilledOneLeft) {
     }
     const QDateTime old = QDateTime::currentDateTimeUtc().addSecs(-120);
     for (const QString& path : {stale, other}) {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.setFileTime(old, QFileDevice::FileModificationTime));
+        QFile aged(path);
+        ASSERT_TRUE(aged.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(aged.setFileTime(old, QFileDevice::FileModificationTime));
     }
-    (void)backups.rotatingBackup(m_volume.path(), station.contestFileName);
+    (void)backups.rotatingBackup(m_volume.path(), file.fileName());
     EXPECT_FALSE(QFileInfo::exists(stale));
     EXPECT_TRUE(QFileInfo::exists(fresh));
     EXPECT_TRUE(QFileInfo::exists(other)); // another log's

@@ -401,11 +401,10 @@ TEST(Cli, LogRefusesAFileAnotherProgramWritesInto) {
     test::writeFile(log, contestFileOf(1));
     {
         // The window program has the file open.
-        StationSettings station;
-        station.contestFolder = dir.path();
-        station.contestFileName = "LOG.QRP";
+        StationIdentity station;
         LogTable table;
         ContestFile window(table, station);
+        window.setLocation(dir.path(), "LOG.QRP");
         window.load();
 
         const test::CliResult refused =

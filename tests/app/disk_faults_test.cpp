@@ -30,7 +30,7 @@ protected:
         app = std::make_unique<Application>(options);
         app->startUp();
         app->acceptStation();
-        app->setContestFile(log());
+        test::setContestFile(*app, log());
         app->session().contestFile().createNew(clock.now());
         app->activateMain();
         app->session().clock().setRealTime();

@@ -24,7 +24,7 @@ protected:
     }
 
     // The records after the header, as stored.
-    std::vector<Record> records() const { return test::lineRecords(station.contestFilePath()); }
+    std::vector<Record> records() const { return test::lineRecords(file.path()); }
 
     const LogLines& lines = contest.session.lines();
     const EntryPanel& panel = contest.session.entryPanel();
@@ -125,8 +125,8 @@ TEST_F(EntryPanelTest, DeferredTimeStampsConsecutiveMinutesEvenForRefusedLines) 
 TEST_F(EntryPanelTest, AStoreFailureKeepsTheLineInTheEntryRowAndTheText) {
     clock.setDeferredTime();
     clock.setPickerTime(QTime(10, 0));
-    ASSERT_TRUE(QFile::remove(station.contestFilePath()));
-    station.contestFolder = contest.m_dir.filePath(QStringLiteral("removed"));
+    ASSERT_TRUE(QFile::remove(file.path()));
+    file.setLocation(contest.m_dir.filePath(QStringLiteral("removed")), file.fileName());
     file.close();
     session.setEntryText(QStringLiteral("F5ABC"));
     EXPECT_THROW(session.pressEnter(), IoError);

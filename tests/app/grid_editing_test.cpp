@@ -21,7 +21,7 @@ protected:
         for (const char* call : {"F5AAA", "F5BBB", "F5CCC", "F5DDD", "F5EEE"}) {
             bytes += encodeRecord(test::lineRecord(call, "20", day, QTime(8, minute++)));
         }
-        test::writeFile(station.contestFilePath(), bytes);
+        test::writeFile(file.path(), bytes);
         contest.session.loadLog();
         clock.setRealTime();
         clock.tick(table);
@@ -35,7 +35,7 @@ protected:
         return out;
     }
 
-    QStringList storedCalls() const { return test::recordCalls(station.contestFilePath()); }
+    QStringList storedCalls() const { return test::recordCalls(file.path()); }
 
     ContestSession& session = contest.session;
 };
@@ -62,7 +62,7 @@ TEST_F(GridEditingTest, SpaceMovesAlongTheRowAndCompletesItFromTheCallsign) {
     EXPECT_EQ(table.cell(Col::Member, 6), QStringLiteral("123"));
     EXPECT_EQ(table.cell(Col::Band, 6), QStringLiteral("20"));
     EXPECT_EQ(table.cell(Col::Points, 6), QStringLiteral("10"));
-    const QByteArray before = test::readFile(station.contestFilePath());
+    const QByteArray before = test::readFile(file.path());
     for (int expected : {6, 7, 8, 4}) {
         session.gridSpace();
         EXPECT_EQ(table.currentCol(), expected);
@@ -70,11 +70,11 @@ TEST_F(GridEditingTest, SpaceMovesAlongTheRowAndCompletesItFromTheCallsign) {
     table.setCurrentCell(10, 6);
     session.gridSpace();
     EXPECT_EQ(table.currentCol(), 4);
-    EXPECT_EQ(test::readFile(station.contestFilePath()), before); // nothing stored
+    EXPECT_EQ(test::readFile(file.path()), before); // nothing stored
 }
 
 TEST_F(GridEditingTest, CategoryKeysActOnlyInColumn8AndDoNotStore) {
-    const QByteArray before = test::readFile(station.contestFilePath());
+    const QByteArray before = test::readFile(file.path());
     table.setCurrentCell(8, 2);
     EXPECT_TRUE(session.gridCategoryKey(u'o'));
     EXPECT_EQ(table.cell(Col::Category, 2), QStringLiteral("QRO"));
@@ -83,7 +83,7 @@ TEST_F(GridEditingTest, CategoryKeysActOnlyInColumn8AndDoNotStore) {
     EXPECT_FALSE(session.gridCategoryKey(u'X'));
     table.setCurrentCell(7, 2);
     EXPECT_FALSE(session.gridCategoryKey(u'O'));
-    EXPECT_EQ(test::readFile(station.contestFilePath()), before);
+    EXPECT_EQ(test::readFile(file.path()), before);
 }
 
 TEST_F(GridEditingTest, ACorrectedLineKeepsItsBandDateAndTimeAndMovesDown) {
@@ -97,8 +97,7 @@ TEST_F(GridEditingTest, ACorrectedLineKeepsItsBandDateAndTimeAndMovesDown) {
     EXPECT_EQ(table.currentRow(), 6);
     EXPECT_EQ(table.currentCol(), 4);
     const auto stored = [this](int k) {
-        return decodeRecord(test::readFile(station.contestFilePath()).constData() +
-                            k * kRecordSize);
+        return decodeRecord(test::readFile(file.path()).constData() + k * kRecordSize);
     };
     EXPECT_EQ(stored(5).rstRcvd, QStringLiteral("339"));
     EXPECT_EQ(stored(5).band, QStringLiteral("20"));
@@ -138,7 +137,7 @@ TEST_F(GridEditingTest, ABlankInsertedLineFilledTakesTheCurrentBandAndTheClock) 
     EXPECT_EQ(table.cell(Col::Band, 3), QStringLiteral("10"));
     EXPECT_EQ(table.cell(Col::Date, 3), QStringLiteral("15/01/2024"));
     EXPECT_EQ(table.cell(Col::Time, 3), QStringLiteral("11:30"));
-    EXPECT_EQ(test::recordCalls(station.contestFilePath()).at(2), QStringLiteral("G3XYZ"));
+    EXPECT_EQ(test::recordCalls(file.path()).at(2), QStringLiteral("G3XYZ"));
 }
 
 TEST_F(GridEditingTest, EnterOnTheEntryRowAddsARowAndOnABlankCallOnlyRescores) {
@@ -164,7 +163,7 @@ TEST_F(GridEditingTest, DeleteAndInsertRewriteTheFileWithABackup) {
     table.setCurrentRow(2);
     EXPECT_EQ(session.deleteLineQuestion(),
               QStringLiteral("Confirmez la suppression de la ligne 2"));
-    const QByteArray before = test::readFile(station.contestFilePath());
+    const QByteArray before = test::readFile(file.path());
     session.deleteCurrentLine();
     EXPECT_EQ(calls(), (QStringList{"F5AAA", "F5CCC", "F5DDD", "F5EEE"}));
     EXPECT_EQ(table.cell(Col::Number, 4), QStringLiteral("4"));

@@ -56,7 +56,7 @@ QStringList runProgram(const QString& folder) {
         errors << e.message();
     }
     try {
-        app.setContestFile(folder + "/Files/LOG.QRP");
+        test::setContestFile(app, folder + "/Files/LOG.QRP");
         app.activateMain();
     } catch (const AppError& e) {
         errors << e.message();

@@ -61,11 +61,10 @@ TEST_F(MainCommandsTest, OpeningALogAnotherProgramWritesIntoKeepsTheCurrentOne) 
     const QString mine = app.session().contestFile().path();
     const QString other = m_dir.filePath("Files/OTHER.QRP");
     test::writeFile(other, QByteArray(kRecordSize, '\0'));
-    StationSettings station;
-    station.contestFolder = m_dir.filePath("Files");
-    station.contestFileName = QStringLiteral("OTHER.QRP");
+    StationIdentity station;
     LogTable table;
     ContestFile tool(table, station);
+    tool.setLocation(m_dir.filePath("Files"), QStringLiteral("OTHER.QRP"));
     tool.load();
     try {
         app.session().openLog(other);
@@ -81,9 +80,8 @@ TEST_F(MainCommandsTest, OpeningALogAnotherProgramWritesIntoKeepsTheCurrentOne) 
     ASSERT_EQ(app.session().pressEnter(), EntryPanel::EnterOutcome::Stored);
     EXPECT_EQ(test::recordCalls(mine), (QStringList{"F5AAA", "DL1BBB", "G4CCC", "EA3XYZ"}));
     // And the tool cannot write into the window's file.
-    StationSettings windowsFile = station;
-    windowsFile.contestFileName = QFileInfo(mine).fileName();
-    ContestFile second(table, windowsFile);
+    ContestFile second(table, station);
+    second.setLocation(m_dir.filePath("Files"), QFileInfo(mine).fileName());
     EXPECT_THROW(second.load(), AppError);
 }
 
@@ -285,7 +283,8 @@ TEST_F(MainCommandsTest, CancellingTheStationWindowOnAContestDiscardsItsChanges)
     EXPECT_EQ(form.editOp(), QStringLiteral("D4ERI"));
     EXPECT_TRUE(form.editNom().isEmpty());
     EXPECT_EQ(app.station().operatorCall, QStringLiteral("D4ERI"));
-    EXPECT_EQ(app.station().contestFileName, QStringLiteral("LOG.QRP"));
+    EXPECT_EQ(app.fileNaming().fileName(), QStringLiteral("LOG.QRP"));
+    EXPECT_EQ(app.session().contestFile().fileName(), QStringLiteral("LOG.QRP"));
     app.activateMain();
     EXPECT_EQ(test::recordCalls(app.session().contestFile().path()).at(2), QStringLiteral("G4CCC"));
     EXPECT_EQ(app.session().table().cell(Col::Call, 3), QStringLiteral("G4CCC"));

@@ -1,6 +1,7 @@
 #include "contest_log/contest_file.h"
 #include "contest_log/log_format.h"
 #include "platform/errors.h"
+#include "platform/file_lock.h"
 #include "support/test_support.h"
 
 #include <QDir>
@@ -22,8 +23,7 @@ class ContestFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
-        station.contestFolder = m_dir.path();
-        station.contestFileName = QStringLiteral("ZIV_URU_B.QRP");
+        file.setLocation(m_dir.path(), QStringLiteral("ZIV_URU_B.QRP"));
         station.operatorCall = QStringLiteral("D4ERI");
         station.stationCall = QStringLiteral("D4ERI/P");
         station.clubNumber = QStringLiteral("123");
@@ -37,10 +37,10 @@ protected:
         for (const Record& r : lines) {
             bytes += encodeRecord(r);
         }
-        test::writeFile(station.contestFilePath(), bytes);
+        test::writeFile(file.path(), bytes);
     }
 
-    [[nodiscard]] QByteArray fileBytes() const { return test::readFile(station.contestFilePath()); }
+    [[nodiscard]] QByteArray fileBytes() const { return test::readFile(file.path()); }
 
     QStringList row(int r) const {
         QStringList cells;
@@ -51,7 +51,7 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    StationSettings station;
+    StationIdentity station;
     LogTable table;
     ContestFile file{table, station};
     QDateTime localNow{QDate(2024, 1, 15), QTime(9, 30, 15)};
@@ -108,12 +108,13 @@ TEST_F(ContestFileTest, BlankRecordsKeepTheirRowsAndTheLastBlankBecomesTheEntryR
 }
 
 TEST_F(ContestFileTest, HeaderFieldsDoNotTouchTheSettings) {
-    StationSettings other = station;
+    StationIdentity other = station;
     other.operatorCall = QStringLiteral("F4XYZ");
     other.clubNumber = QStringLiteral("999");
     other.category = QStringLiteral("QRO");
     LogTable t2;
     ContestFile writer(t2, other);
+    writer.setLocation(file.location());
     writer.createNew(localNow);
     writer.close();
     file.load();
@@ -227,7 +228,7 @@ TEST_F(ContestFileTest, RewritesKeepTheStoredBytesOfRowsTheyDoNotChange) {
         QByteArray bytes = encodeRecord(file.headerRecord(localNow)) +
                            encodeRecord(lineRecord("D4ERI", "40", day, {8, 0})) +
                            encodeRecord(old) + bad;
-        test::writeFile(station.contestFilePath(), bytes);
+        test::writeFile(file.path(), bytes);
         file.load();
         ASSERT_EQ(table.cell(Col::Call, 3), QStringLiteral("DL1AB"));
 
@@ -264,7 +265,8 @@ TEST_F(ContestFileTest, OneWriterAtATime) {
     file.load();
     LogTable otherTable;
     ContestFile other(otherTable, station);
-    const QString inUse = station.contestFilePath() + " est ouvert par un autre programme";
+    other.setLocation(file.location());
+    const QString inUse = file.path() + " est ouvert par un autre programme";
     const auto refused = [&] {
         try {
             other.load();
@@ -292,20 +294,62 @@ TEST_F(ContestFileTest, OneWriterAtATime) {
     EXPECT_THROW(file.load(), AppError);
 }
 
+// Naming another file moves the hold at once: the file let go is free for another writer and the
+// new one is held before any load; a file another writer holds is refused, and the current file
+// stays named and held.
+TEST_F(ContestFileTest, SetLocationMovesTheLock) {
+    writeLog({lineRecord("D4ERI", "40", day, {8, 0})});
+    file.load();
+    const FileLocation first = file.location();
+    const FileLocation second{m_dir.path(), QStringLiteral("ZIV_URU_C.QRP")};
+    test::writeFile(second.path(), fileBytes());
+    const auto held = [](const FileLocation& place) {
+        FileLock probe;
+        return !probe.tryLock(place.path());
+    };
+
+    file.setLocation(second);
+    EXPECT_EQ(file.path(), second.path());
+    EXPECT_FALSE(held(first));
+    EXPECT_TRUE(held(second));
+
+    LogTable otherTable;
+    ContestFile other(otherTable, station);
+    other.setLocation(first);
+    other.load();
+    try {
+        file.setLocation(first);
+        FAIL() << "no refusal";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.message(), fileInUseText(first.path()));
+    }
+    EXPECT_EQ(file.path(), second.path());
+    EXPECT_TRUE(held(second));
+    file.load();
+    EXPECT_EQ(table.cell(Col::Call, 1), QStringLiteral("D4ERI"));
+
+    // A file not made yet: the current one is let go, and the new one is held once created.
+    const FileLocation third{m_dir.path(), QStringLiteral("ZIV_URU_D.QRP")};
+    file.setLocation(third);
+    EXPECT_FALSE(held(second));
+    file.createNew(localNow);
+    EXPECT_TRUE(held(third));
+}
+
 // A file that is not a contest file (a report given by mistake) still loads as today, but nothing
 // is written into it.
 TEST_F(ContestFileTest, AFileThatIsNotAContestFileIsNeverWrittenInto) {
     const QByteArray cabrillo = "START-OF-LOG: 3.0\r\nCALLSIGN: D4ERI\r\nQSO: 7000 CW 2024-01-15 "
                                 "0805 D4ERI 599 123 QRP DL1ABC 599 NM\r\nEND-OF-LOG:\r\n";
     for (const QByteArray& bytes : {cabrillo, cabrillo.left(176)}) {
-        test::writeFile(station.contestFilePath(), bytes);
+        test::writeFile(file.path(), bytes);
         ASSERT_NO_THROW(file.load());
         const int row = table.entryRow();
         table.setCell(Col::Band, row, QStringLiteral("40"));
         table.setCell(Col::Date, row, QStringLiteral("15/01/2024"));
         table.setCell(Col::Time, row, QStringLiteral("08:01"));
         table.setCell(Col::Call, row, QStringLiteral("F5XYZ"));
-        const QString refusal = "Le fichier " + station.contestFilePath() +
+        const QString refusal = "Le fichier " + file.path() +
                                 " n'est pas un fichier de concours : il n'a pas été modifié";
         for (const auto& write : std::initializer_list<std::function<void()>>{
                  [&] { file.storeRow(row); }, [&] { file.rewrite(localNow); },
@@ -323,12 +367,12 @@ TEST_F(ContestFileTest, AFileThatIsNotAContestFileIsNeverWrittenInto) {
 }
 
 TEST_F(ContestFileTest, MissingFolderGivesTheIoText) {
-    station.contestFolder = m_dir.filePath(QStringLiteral("gone"));
+    file.setLocation(m_dir.filePath(QStringLiteral("gone")), file.fileName());
     try {
         file.load();
         FAIL() << "no error";
     } catch (const IoError& e) {
-        EXPECT_EQ(e.message(), "Fichier introuvable : " + station.contestFilePath());
+        EXPECT_EQ(e.message(), "Fichier introuvable : " + file.path());
     }
     EXPECT_EQ(table.rowCount(), 2);
 }
@@ -349,13 +393,13 @@ TEST_F(ContestFileTest, DamagedAndRandomFilesLoadWithoutCrashing) {
         for (char& c : bytes) {
             c = static_cast<char>(rng.bounded(256));
         }
-        test::writeFile(station.contestFilePath(), bytes);
+        test::writeFile(file.path(), bytes);
         file.load();
         ASSERT_GE(table.rowCount(), 2);
         EXPECT_LE(table.rowCount(), std::max<int>(bytes.size() / 88, 1) + 1);
         EXPECT_EQ(table.cell(Col::Number, table.entryRow()), QString::number(table.entryRow()));
     }
-    test::writeFile(station.contestFilePath(), QByteArray());
+    test::writeFile(file.path(), QByteArray());
     file.load();
     EXPECT_EQ(table.rowCount(), 2);
 }
@@ -375,12 +419,11 @@ TEST(ContestFileFuzzFindings, LoadAndWriteBack) {
     for (const QString& name : names) {
         QTemporaryDir dir;
         ASSERT_TRUE(dir.isValid());
-        StationSettings station;
-        station.contestFolder = dir.path();
-        station.contestFileName = QStringLiteral("FUZZ.QRP");
-        test::writeFile(station.contestFilePath(), test::readFile(findings.filePath(name)));
+        StationIdentity station;
         LogTable table;
         ContestFile file(table, station);
+        file.setLocation(dir.path(), QStringLiteral("FUZZ.QRP"));
+        test::writeFile(file.path(), test::readFile(findings.filePath(name)));
         file.load();
         EXPECT_NO_THROW((void)file.tableImage(nullptr)) << name.toStdString();
     }

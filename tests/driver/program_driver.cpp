@@ -105,7 +105,7 @@ private:
             }
             if (m_steps % 7 == 0 && !m_backups.isEmpty()) {
                 (void)vu::Backups(m_app.session().contestFile())
-                    .rotatingBackup(m_backups, m_app.station().contestFileName);
+                    .rotatingBackup(m_backups, m_app.session().contestFile().fileName());
             }
         } catch (const vu::AppError& e) {
             say(QStringLiteral("error ") + e.message());

@@ -29,9 +29,8 @@ struct Fixture {
     // The matches, one text each: call, number, first name, bands, and "DUPE" when marked.
     QStringList matches(const char* typed, const char* band, int limit = 8) const {
         QStringList out;
-        for (const PartialMatch& m :
-             checkPartial(table, roster, QString::fromLatin1(typed), QString::fromLatin1(band),
-                          limit)) {
+        for (const PartialMatch& m : checkPartial(table, roster, QString::fromLatin1(typed),
+                                                  QString::fromLatin1(band), limit)) {
             out << QStringList{m.call, m.number, m.firstName, m.bands.join(QLatin1Char('+')),
                                m.dupe ? QStringLiteral("DUPE") : QString()}
                        .join(QLatin1Char(' '))
@@ -45,7 +44,7 @@ struct Fixture {
 
 const char kRoster[] = "Indicatif,Numero,Prenom,Adhesion\r\n"
                        "D4ERI,17,\xC9ric,2001\r\n" // the roster is Windows-1252
-                      
+
                        "DL1ERI,230,Kurt,1999\r\n"
                        "F5ERIX,41,Marc,2010\r\n"
                        "ERI1A,9,Ana,2015\r\n"
@@ -68,7 +67,8 @@ TEST(CheckPartial, LogAndRosterMatchesComeBestFirstWithTheirBandsAndTheDupe) {
         // The call itself first, then the calls it begins, shorter first; the roster's members
         // not in the log have no band; a logged call is not repeated from the roster.
         {"eri1a ", "20", {"ERI1A 9 Ana", "ERI1A/P 9 Ana 80"}},
-        {"ERI", "20",
+        {"ERI",
+         "20",
          {"ERI1A 9 Ana", "ERI1A/P 9 Ana 80", "D4ERI 17 Éric", "DL1ERI 230 Kurt 40+20 DUPE",
           "F5ERIX 41 Marc"}},
         {"XYZ", "10", {"G3XYZ 88 John"}},

@@ -21,7 +21,7 @@ QStringList statisticsOf(const std::vector<Line>& lines) {
     test::writeFile(dir.filePath("DXCC.CSV"),
                     "F,France,F,EU,227\r\nDL,Germany,DL,EU,230\r\nK,United States,K,NA,291\r\n");
     CountryTable countries(dir.path());
-    StationSettings station;
+    StationIdentity station;
     station.category = QStringLiteral("QRP");
     station.continent = QStringLiteral("EU");
     LogTable table;

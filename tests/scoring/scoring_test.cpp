@@ -58,7 +58,7 @@ protected:
 
     QTemporaryDir m_dir;
     CountryTable m_countries{m_dir.path()};
-    StationSettings m_station;
+    StationIdentity m_station;
     Scorer m_scorer{m_countries, m_station};
 };
 

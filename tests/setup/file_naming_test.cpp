@@ -20,7 +20,7 @@ protected:
         ASSERT_TRUE(QDir().mkpath(files));
         station.operatorCall = "D4ERI";
         station.stationCall = "D4ERI/P";
-        station.contestFolder = files;
+        contestFile.setLocation(files, QString());
         form.setEditChemin(files);
     }
 
@@ -30,7 +30,7 @@ protected:
 
     QTemporaryDir m_dir;
     QString files = m_dir.filePath("Files");
-    StationSettings station;
+    StationIdentity station;
     LogTable table;
     ContestFile contestFile{table, station};
     FileNamingForm form{station, table, contestFile, files};
@@ -40,7 +40,7 @@ protected:
 
 TEST_F(FileNamingTest, FirstRunProposesTheYearAndOperatorAndCreatesHeaderAndPlaceholder) {
     form.activate(today);
-    EXPECT_EQ(station.contestFileName, QStringLiteral("ZIV_URU_2024@D4ERI.QRP"));
+    EXPECT_EQ(form.fileName(), QStringLiteral("ZIV_URU_2024@D4ERI.QRP"));
     EXPECT_EQ(form.editNomFichier(), QStringLiteral("ZIV_URU_2024@D4ERI"));
 
     form.confirm(localNow);
@@ -57,7 +57,7 @@ TEST_F(FileNamingTest, FirstRunProposesTheYearAndOperatorAndCreatesHeaderAndPlac
 TEST_F(FileNamingTest, APortableCallGivesAProposalThatOkCreates) {
     station.operatorCall = "F/D4ERI";
     form.activate(today);
-    EXPECT_EQ(station.contestFileName, QStringLiteral("ZIV_URU_2024@F_D4ERI.QRP"));
+    EXPECT_EQ(form.fileName(), QStringLiteral("ZIV_URU_2024@F_D4ERI.QRP"));
     form.confirm(localNow);
     EXPECT_EQ(fileAt("ZIV_URU_2024@F_D4ERI.QRP").size(), 2 * kRecordSize);
     EXPECT_EQ(decodeRecord(fileAt("ZIV_URU_2024@F_D4ERI.QRP").constData()).operatorCall,
@@ -79,10 +79,27 @@ TEST_F(FileNamingTest, TypedNamesGetQrpOnlyWithoutAnExtension) {
     for (const Case& c : cases) {
         form.setEditNomFichier(c.typed);
         form.confirm(localNow);
-        EXPECT_EQ(station.contestFileName, QString::fromLatin1(c.file)) << c.typed;
+        EXPECT_EQ(contestFile.fileName(), QString::fromLatin1(c.file)) << c.typed;
         EXPECT_TRUE(QFileInfo::exists(files + "/" + c.file)) << c.typed;
         EXPECT_EQ(form.mainFileLabel(), QString::fromLatin1(c.typed)); // as typed, blanks kept
     }
+}
+
+// OK on a file another program holds is refused at once: the open contest file stays named and
+// held, and the window's fields stay as typed.
+TEST_F(FileNamingTest, OkOnAFileAnotherProgramHoldsKeepsTheOpenFile) {
+    form.setEditNomFichier("MINE");
+    form.confirm(localNow);
+    const QString mine = contestFile.path();
+    test::writeFile(files + "/HELD.QRP", encodeRecord(contestFile.headerRecord(localNow)));
+    FileLock other;
+    ASSERT_TRUE(other.tryLock(files + "/HELD.QRP"));
+    form.setEditNomFichier("HELD");
+    EXPECT_THROW(form.confirm(localNow), AppError);
+    EXPECT_EQ(contestFile.path(), mine);
+    EXPECT_EQ(form.editNomFichier(), QStringLiteral("HELD"));
+    FileLock probe;
+    EXPECT_FALSE(probe.tryLock(mine)); // still held by the contest file
 }
 
 TEST_F(FileNamingTest, AnExistingFileIsLeftUnchanged) {
@@ -118,28 +135,28 @@ TEST_F(FileNamingTest, AnUnwritableFolderRaisesTheFileError) {
 }
 
 TEST_F(FileNamingTest, AStoredNameWithoutExtensionIsShownWhole) {
-    station.contestFileName = "MYLOG";
+    form.setFileName("MYLOG");
     form.activate(today);
     EXPECT_EQ(form.editNomFichier(), QStringLiteral("MYLOG"));
     form.confirm(localNow);
-    EXPECT_EQ(station.contestFileName, QStringLiteral("MYLOG.QRP"));
+    EXPECT_EQ(contestFile.fileName(), QStringLiteral("MYLOG.QRP"));
 }
 
 TEST_F(FileNamingTest, ChoosingAFolderBringsBackTheNameInMemory) {
-    station.contestFileName = "ZIV_URU_A.QRP";
+    form.setFileName("ZIV_URU_A.QRP");
     form.activate(today);
     form.setEditNomFichier("typed but not confirmed");
     const QString other = m_dir.filePath("Other");
     form.chooseFolder(other, today);
-    EXPECT_EQ(station.contestFolder, other);
+    EXPECT_EQ(contestFile.folder(), files); // the contest file moves on OK only
     EXPECT_EQ(form.editChemin(), other);
     EXPECT_EQ(form.editNomFichier(), QStringLiteral("ZIV_URU_A"));
 }
 
 TEST_F(FileNamingTest, ChoosingAnExistingFileTakesItsFolderAndFullName) {
     form.chooseExistingFile(m_dir.filePath("Saves/ZIV_URU_A_03.sav"));
-    EXPECT_EQ(station.contestFolder, m_dir.filePath("Saves"));
-    EXPECT_EQ(station.contestFileName, QStringLiteral("ZIV_URU_A_03.sav"));
+    EXPECT_EQ(form.fileName(), QStringLiteral("ZIV_URU_A_03.sav"));
+    EXPECT_EQ(contestFile.folder(), files); // the contest file moves on OK only
     EXPECT_EQ(form.editChemin(), m_dir.filePath("Saves"));
     EXPECT_EQ(form.editNomFichier(), QStringLiteral("ZIV_URU_A_03.sav"));
 }
@@ -178,7 +195,7 @@ TEST_F(FileNamingTest, RefusesTheExtensionsOfTheReportsAndOfTheDeletionCopy) {
         if (c.refused) {
             EXPECT_TRUE(error.contains(files + "/" + c.typed)) << error.toStdString();
             EXPECT_FALSE(QFileInfo::exists(files + "/" + c.typed));
-            EXPECT_NE(station.contestFileName, c.typed);
+            EXPECT_NE(contestFile.fileName(), c.typed);
         }
     }
 }

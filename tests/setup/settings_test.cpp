@@ -53,16 +53,16 @@ TEST_F(SettingsTest, FirstRunGivesEveryDefault) {
          {AppWindow::Station, AppWindow::FileNaming, AppWindow::Examples, AppWindow::ReportMail}) {
         EXPECT_EQ(layout.window(w), (WindowPlacement{750, 240, 375, 535}));
     }
-    EXPECT_EQ(a.station().contestFolder, folder + "/Files");
+    EXPECT_EQ(a.session().contestFile().folder(), folder + "/Files");
     EXPECT_EQ(a.fileNaming().editChemin(), folder + "/Files");
-    EXPECT_TRUE(a.station().contestFileName.isEmpty());
+    EXPECT_TRUE(a.session().contestFile().fileName().isEmpty());
     EXPECT_EQ(a.station().category, QStringLiteral("QRP"));
     EXPECT_TRUE(a.stationForm().qrpChecked());
     EXPECT_TRUE(a.stationForm().declarationVisible());
     EXPECT_EQ(a.session().table().columnCount(), 13);
     EXPECT_EQ(layout.columnWidths, std::vector<int>(13, 80));
     EXPECT_EQ(a.session().table().rowCount(), 2);
-    EXPECT_EQ(a.station().language, 1);
+    EXPECT_EQ(a.texts().language(), 1);
     EXPECT_EQ(a.texts().caption(Form::Main, u"Franais1"), QStringLiteral("Français"));
     EXPECT_EQ(a.session().table().cell(Col::Call, 0), QStringLiteral("Indicatif"));
     EXPECT_FALSE(a.session().clock().tickEnabled());
@@ -151,8 +151,8 @@ TEST_F(SettingsTest, StoredValuesComeBackAndAHandEditedFileKeepsItsOtherLines) {
     EXPECT_EQ(a.layout().window(AppWindow::ReportMail).height, 256);
     EXPECT_EQ(a.layout().window(AppWindow::Station).top, -30);
     EXPECT_EQ(a.layout().window(AppWindow::Examples).width, 750); // not a number: the default
-    EXPECT_EQ(a.station().contestFolder, logs);
-    EXPECT_EQ(a.station().contestFileName, QStringLiteral("MYLOG.QRP"));
+    EXPECT_EQ(a.session().contestFile().folder(), logs);
+    EXPECT_EQ(a.session().contestFile().fileName(), QStringLiteral("MYLOG.QRP"));
     EXPECT_EQ(a.fileNaming().editNomFichier(), QStringLiteral("MYLOG.QRP"));
     EXPECT_EQ(a.station().locator, QStringLiteral("JN18"));
     EXPECT_EQ(a.stationForm().editNom(), QStringLiteral("Éric Durand"));
@@ -269,7 +269,7 @@ TEST_F(SettingsTest, OutOfRangeValuesFallBack) {
     for (const Case& c : cases) {
         writeSettings(c.lines);
         Application& a = start();
-        EXPECT_EQ(a.station().language, c.language) << c.lines.join(' ').toStdString();
+        EXPECT_EQ(a.texts().language(), c.language) << c.lines.join(' ').toStdString();
         EXPECT_EQ(a.session().table().columnCount(), c.columns) << c.lines.join(' ').toStdString();
         EXPECT_EQ(a.fileNaming().editChemin(), c.folderShown) << c.lines.join(' ').toStdString();
     }
@@ -322,7 +322,7 @@ TEST_F(SettingsTest, AValueThatFailsToApplyDoesNotStopTheRest) {
     }
     EXPECT_EQ(a.stationForm().editEmail(), QStringLiteral("op@orange.fr"));
     EXPECT_EQ(a.session().table().columnCount(), 14);
-    EXPECT_EQ(a.station().language, 3);
+    EXPECT_EQ(a.texts().language(), 3);
     EXPECT_EQ(a.texts().caption(Form::Main, u"Ouvrir1"), QStringLiteral("Abrir"));
 }
 

@@ -41,12 +41,13 @@ protected:
 
     QTemporaryDir m_dir;
     QString folder = m_dir.path();
-    StationSettings station;
+    StationIdentity station;
+    StationMail mail;
     LogTable table;
     CountryTable countries{folder};
     MemberRoster roster{folder};
     LanguageTexts texts;
-    StationForm form{station, table, countries, roster, texts, folder};
+    StationForm form{station, mail, table, countries, roster, texts, folder};
 };
 
 TEST_F(StationFormTest, CreationMakesTheFoldersAndAsksAboutAnExistingRoster) {
@@ -93,15 +94,15 @@ TEST_F(StationFormTest, TheBackupListStartsWithAucunAndKeepsTheChosenRootPath) {
     EXPECT_EQ(form.backupIndex(), -1);
 
     // A folder of the operator's is listed before the choice, selected, and backed up to.
-    const QString folder = m_dir.filePath("backups");
-    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString backupFolder = m_dir.filePath("backups");
+    ASSERT_TRUE(QDir().mkpath(backupFolder));
     form.setBackupFolder(m_dir.filePath("missing"));
     EXPECT_EQ(form.backupIndex(), -1);
-    form.setBackupFolder(folder);
-    EXPECT_EQ(form.backupItems().at(3), folder + " Dossier");
+    form.setBackupFolder(backupFolder);
+    EXPECT_EQ(form.backupItems().at(3), backupFolder + " Dossier");
     EXPECT_TRUE(form.isChooseFolderItem(4));
     EXPECT_EQ(form.backupIndex(), 3);
-    EXPECT_EQ(form.backupRoot(), folder);
+    EXPECT_EQ(form.backupRoot(), backupFolder);
     form.selectBackup(2);
     EXPECT_EQ(form.backupRoot(), QStringLiteral("/"));
 }
@@ -123,16 +124,17 @@ TEST_F(StationFormTest, AShortOperatorCallEmptiesTheClubNumberAndLeavesTheStatio
 
 TEST_F(StationFormTest, LeavingTheOperatorFieldWithANewCallStartsAnEmptyLog) {
     station.operatorCall = "F5ABC";
-    station.contestFileName = "ZIV_URU_2024@F5ABC.QRP";
+    int newLogs = 0; // the file name is proposed again for each
+    form.setNewLogHook([&newLogs] { ++newLogs; });
     form.setEditOp("F5ABC ");
     form.editOpExit(); // same callsign once trimmed: nothing happens
     EXPECT_EQ(table.rowCount(), 4);
-    EXPECT_EQ(station.contestFileName, QStringLiteral("ZIV_URU_2024@F5ABC.QRP"));
+    EXPECT_EQ(newLogs, 0);
 
     form.setEditOp("D4ERI");
     form.editOpExit();
     EXPECT_EQ(station.operatorCall, QStringLiteral("D4ERI"));
-    EXPECT_TRUE(station.contestFileName.isEmpty());
+    EXPECT_EQ(newLogs, 1);
     EXPECT_EQ(table.rowCount(), 2);
     EXPECT_TRUE(table.cell(Col::Call, 1).isEmpty());
 }
@@ -189,12 +191,12 @@ TEST_F(StationFormTest, TheEmailFindsServerAndPortByMailDomain) {
         EXPECT_EQ(form.editSmtp(), QString::fromLatin1(c.smtp)) << c.address;
         EXPECT_EQ(form.editPort(), QString::fromLatin1(c.port)) << c.address;
         EXPECT_EQ(form.smtpSecurity(), c.security) << c.address;
-        EXPECT_EQ(station.email, QString::fromLatin1(c.address));
+        EXPECT_EQ(mail.email, QString::fromLatin1(c.address));
     }
     form.setEditSmtp("stale");
     form.setEditEmail("no at sign"); // emptied, nothing looked up, the address stays
     EXPECT_TRUE(form.editSmtp().isEmpty());
-    EXPECT_EQ(station.email, QStringLiteral("op@unknown.it"));
+    EXPECT_EQ(mail.email, QStringLiteral("op@unknown.it"));
 }
 
 // A server and port the operator typed stay while the address keeps its provider; another
@@ -210,7 +212,7 @@ TEST_F(StationFormTest, ATypedServerStaysUntilTheProviderChanges) {
     EXPECT_EQ(form.editSmtp(), QStringLiteral("127.0.0.1"));
     EXPECT_EQ(form.editPort(), QStringLiteral("2525"));
     EXPECT_EQ(form.smtpSecurity(), SmtpSecurity::Tls);
-    EXPECT_EQ(station.email, QStringLiteral("jean@orange.fr"));
+    EXPECT_EQ(mail.email, QStringLiteral("jean@orange.fr"));
     form.setEditEmail("jean@provider.fr");
     EXPECT_EQ(form.editSmtp(), QStringLiteral("smtp.provider.fr"));
     EXPECT_EQ(form.editPort(), QStringLiteral("587"));
@@ -223,7 +225,7 @@ TEST_F(StationFormTest, ATypedServerStaysUntilTheProviderChanges) {
 
 TEST_F(StationFormTest, AMissingSmtpListStopsTheEmailRuleWithTheFileError) {
     QFile::remove(folder + "/SMTP.csv");
-    station.email = "before@orange.fr";
+    mail.email = "before@orange.fr";
     try {
         form.setEditEmail("op@orange.fr");
         ADD_FAILURE() << "no error for a missing SMTP list";
@@ -232,7 +234,7 @@ TEST_F(StationFormTest, AMissingSmtpListStopsTheEmailRuleWithTheFileError) {
     }
     EXPECT_EQ(form.editEmail(), QStringLiteral("op@orange.fr"));
     EXPECT_TRUE(form.editSmtp().isEmpty());
-    EXPECT_EQ(station.email, QStringLiteral("before@orange.fr"));
+    EXPECT_EQ(mail.email, QStringLiteral("before@orange.fr"));
 }
 
 TEST_F(StationFormTest, OkRefusesWithoutOperatorAndForAnEmailWithoutServer) {
@@ -252,15 +254,15 @@ TEST_F(StationFormTest, OkRefusesWithoutOperatorAndForAnEmailWithoutServer) {
     EXPECT_EQ(station.operatorCall, QStringLiteral("F5X"));
     EXPECT_EQ(station.stationCall, QStringLiteral("F5X")); // empty station field: the operator
     EXPECT_EQ(station.clubNumber, QStringLiteral("77"));
-    EXPECT_EQ(station.email, QStringLiteral("op@unknown.it"));
+    EXPECT_EQ(mail.email, QStringLiteral("op@unknown.it"));
 
     form.setEditSmtp("smtp.unknown.it");
     form.setEditPort("25");
     ok = form.accept();
     EXPECT_TRUE(ok.accepted);
     EXPECT_TRUE(ok.message.isEmpty());
-    EXPECT_EQ(station.smtpServer, QStringLiteral("smtp.unknown.it"));
-    EXPECT_EQ(station.smtpPort, QStringLiteral("25"));
+    EXPECT_EQ(mail.smtpServer, QStringLiteral("smtp.unknown.it"));
+    EXPECT_EQ(mail.smtpPort, QStringLiteral("25"));
 }
 
 // A mail server refuses a non-ASCII address (or takes a From it cannot read): OK refuses it, even

@@ -19,10 +19,10 @@ QString laidOut(const QTemporaryDir& dir) {
 
 TestSession::TestSession(const QDateTime& now)
     : countries(laidOut(m_dir)), roster(m_dir.path()), time(now),
-      session(station, countries, roster, texts, time, m_dir.path() + QStringLiteral("/Files")),
+      session(station, mail, countries, roster, texts, time,
+              m_dir.path() + QStringLiteral("/Files")),
       table(session.table()), clock(session.clock()), file(session.contestFile()) {
-    station.contestFolder = m_dir.path();
-    station.contestFileName = QStringLiteral("LOG.QRP");
+    file.setLocation(m_dir.path(), QStringLiteral("LOG.QRP"));
     station.operatorCall = QStringLiteral("D4ERI");
     station.stationCall = QStringLiteral("D4ERI");
 }

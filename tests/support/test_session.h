@@ -17,7 +17,8 @@ public:
     [[nodiscard]] QString folder() const { return m_dir.path(); }
 
     QTemporaryDir m_dir;
-    StationSettings station;
+    StationIdentity station;
+    StationMail mail;
     CountryTable countries;
     MemberRoster roster;
     LanguageTexts texts;
@@ -34,7 +35,7 @@ protected:
     explicit SessionTest(const QDateTime& now) : contest(now) {}
 
     TestSession contest;
-    StationSettings& station = contest.station;
+    StationIdentity& station = contest.station;
     LogTable& table = contest.table;
     ContestClock& clock = contest.clock;
     ContestFile& file = contest.file;

@@ -196,6 +196,16 @@ std::unique_ptr<Application> startOffline(const QString& programFolder, const Ti
     return app;
 }
 
+void setContestFile(Application& app, const QString& path) {
+    app.session().contestFile().setLocation(FileLocation::ofPath(path));
+}
+
+void changeStation(Application& app, const std::function<void(StationIdentity&)>& change) {
+    StationIdentity station = app.station();
+    change(station);
+    app.stationForm().restore(station);
+}
+
 bool waitFor(const std::function<bool()>& done, int ms) {
     QElapsedTimer timer;
     timer.start();

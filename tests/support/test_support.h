@@ -43,6 +43,11 @@ void layReferenceData(const QString& programFolder);
 [[nodiscard]] std::unique_ptr<Application> startOffline(const QString& programFolder,
                                                         const TimeSource& time);
 
+// Names the contest file of `app` at `path`, as opening it does, without loading it.
+void setContestFile(Application& app, const QString& path);
+// Changes the station's identity as the station form's OK would leave it (a test's set-up).
+void changeStation(Application& app, const std::function<void(StationIdentity&)>& change);
+
 // Runs the event loop until `done` holds; false when it still does not after `ms`.
 [[nodiscard]] bool waitFor(const std::function<bool()>& done, int ms = 10000);
 

@@ -94,7 +94,7 @@ protected:
     // The main window on a fresh log, as the file naming window's OK leaves it.
     MainWindow& startOnLog() {
         app->stationForm().setEditOp(QStringLiteral("D4ERI"));
-        app->setContestFile(m_folder + QStringLiteral("/Files/LOG.QRP"));
+        test::setContestFile(*app, m_folder + QStringLiteral("/Files/LOG.QRP"));
         app->fileNaming().setEditNomFichier(QStringLiteral("LOG"));
         app->fileNaming().setEditChemin(m_folder + QStringLiteral("/Files"));
         startWindows();
@@ -440,7 +440,7 @@ TEST_F(DesktopTest, AFilePickedWithFichierIsOpenedAsPickedAndTheFolderDialogReac
     EXPECT_EQ(naming.Edit_nom_fichier->text(), proposed);
 
     // The file-open dialog: the picked name stays, extension and all.
-    app->setContestFile(sav);
+    test::setContestFile(*app, sav);
     app->session().contestFile().createNew(app->session().clock().localNow());
     boxes.answer = [&](QWidget*) {
         QTest::keyClicks(QApplication::focusWidget(), sav); // typed into the name field

@@ -27,9 +27,11 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         app.startUp();
-        app.setContestFile(m_dir.filePath(QStringLiteral("Files/LOG.QRP")));
-        app.station().operatorCall = QStringLiteral("D4ERI");
-        app.station().stationCall = QStringLiteral("D4ERI");
+        test::setContestFile(app, m_dir.filePath(QStringLiteral("Files/LOG.QRP")));
+        test::changeStation(app, [](StationIdentity& s) {
+            s.operatorCall = QStringLiteral("D4ERI");
+            s.stationCall = QStringLiteral("D4ERI");
+        });
         app.session().contestFile().createNew(app.session().clock().localNow());
         app.session().clock().setRealTime();
         window = std::make_unique<MainWindow>(

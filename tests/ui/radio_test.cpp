@@ -38,9 +38,11 @@ protected:
         ASSERT_TRUE(m_dir.isValid());
         test::layShippedProgramFolder(m_folder);
         app = test::startOffline(m_folder, time);
-        app->station().operatorCall = QStringLiteral("D4ERI");
-        app->station().stationCall = QStringLiteral("D4ERI");
-        app->setContestFile(m_folder + QStringLiteral("/Files/LOG.QRP"));
+        test::changeStation(*app, [](StationIdentity& s) {
+            s.operatorCall = QStringLiteral("D4ERI");
+            s.stationCall = QStringLiteral("D4ERI");
+        });
+        test::setContestFile(*app, m_folder + QStringLiteral("/Files/LOG.QRP"));
         app->session().contestFile().createNew(app->session().clock().localNow());
         windows = std::make_unique<ProgramWindows>(*app, dialogs);
         main().FormActivate();

@@ -28,7 +28,7 @@ protected:
         test::layReferenceData(m_dir.path());
         app.startUp();
         app.acceptStation();
-        app.setContestFile(m_dir.filePath("Files/LOG.QRP"));
+        test::setContestFile(app, m_dir.filePath("Files/LOG.QRP"));
         app.session().contestFile().createNew(app.session().clock().localNow());
         app.activateMain();
         app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 3000});
@@ -97,7 +97,7 @@ TEST(ReportWindowPassword, ThePasswordIsAskedOnceAndACancelSendsNothing) {
     Application app{{dir.path(), &time, false, {}}};
     app.startUp();
     app.acceptStation();
-    app.setContestFile(dir.filePath("Files/LOG.QRP"));
+    test::setContestFile(app, dir.filePath("Files/LOG.QRP"));
     app.session().contestFile().createNew(app.session().clock().localNow());
     app.activateMain();
     app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 10000});
@@ -141,7 +141,7 @@ protected:
         test::layReferenceData(m_dir.path());
         app.startUp();
         app.acceptStation();
-        app.setContestFile(m_dir.filePath("Files/LOG.QRP"));
+        test::setContestFile(app, m_dir.filePath("Files/LOG.QRP"));
         app.session().contestFile().createNew(app.session().clock().localNow());
         app.activateMain();
         app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 10000});

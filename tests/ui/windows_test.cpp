@@ -188,9 +188,11 @@ TEST_F(WindowsTest, WithoutAViewerTheHelpButtonSaysWhereTheGuideIs) {
 }
 
 TEST_F(WindowsTest, TheCabrilloPreviewShowsTheFileAsPlainText) {
-    app.station().operatorCall = QStringLiteral("D4ERI");
-    app.station().stationCall = QStringLiteral("D4ERI");
-    app.setContestFile(m_dir.filePath("Files/LOG.QRP"));
+    test::changeStation(app, [](StationIdentity& s) {
+        s.operatorCall = QStringLiteral("D4ERI");
+        s.stationCall = QStringLiteral("D4ERI");
+    });
+    test::setContestFile(app, m_dir.filePath("Files/LOG.QRP"));
     const QString cabrillo = app.session().writeCabrillo();
     windows->report().FormActivate();
     QTest::mouseClick(windows->report().Image1, Qt::LeftButton);
@@ -209,14 +211,18 @@ TEST_F(WindowsTest, TheReportWindowShowsTheFindingsAndAsksBeforeSendingAnError) 
     test::SmtpSink sink;
     ASSERT_NE(sink.port(), 0);
     app.session().setReportMailOptions({QStringLiteral("checker@example.org"), 5000, 20000});
-    app.station().operatorCall = QStringLiteral("D4ERI");
-    app.station().stationCall = QStringLiteral("D4ERI");
-    app.station().clubNumber = QStringLiteral("12");
-    app.station().email = QStringLiteral("d4eri@example.org");
+    test::changeStation(app, [](StationIdentity& s) {
+        s.operatorCall = QStringLiteral("D4ERI");
+        s.stationCall = QStringLiteral("D4ERI");
+        s.clubNumber = QStringLiteral("12");
+    });
+    StationMail mail = app.stationMail();
+    mail.email = QStringLiteral("d4eri@example.org");
+    app.stationForm().restoreMail(mail);
     app.stationForm().setEditAD1(QStringLiteral("1 rue des Lilas"));
     app.stationForm().setEditSmtp(QStringLiteral("127.0.0.1"));
     app.stationForm().setEditPort(QString::number(sink.port()));
-    app.setContestFile(m_dir.filePath("Files/LOG.QRP"));
+    test::setContestFile(app, m_dir.filePath("Files/LOG.QRP"));
     ReportWindow& report = windows->report();
     report.show();
 
