@@ -57,18 +57,20 @@ const QHash<QString, QStringList>& categoryValues() {
     static const QHash<QString, QStringList> values = {
         {u"CATEGORY-ASSISTED"_s, {u"ASSISTED"_s, u"NON-ASSISTED"_s}},
         {u"CATEGORY-BAND"_s,
-         {u"ALL"_s, u"160M"_s, u"80M"_s, u"40M"_s,  u"20M"_s,  u"15M"_s,  u"10M"_s,   u"6M"_s,         u"4M"_s,
-          u"2M"_s,  u"222"_s,  u"432"_s, u"902"_s,  u"1.2G"_s, u"2.3G"_s, u"3.4G"_s,  u"5.7G"_s,       u"10G"_s,
-          u"24G"_s, u"47G"_s,  u"75G"_s, u"122G"_s, u"134G"_s, u"241G"_s, u"Light"_s, u"VHF-3-BAND"_s, u"VHF-FM-ONLY"_s}},
+         {u"ALL"_s,  u"160M"_s, u"80M"_s,  u"40M"_s,   u"20M"_s,        u"15M"_s,        u"10M"_s,
+          u"6M"_s,   u"4M"_s,   u"2M"_s,   u"222"_s,   u"432"_s,        u"902"_s,        u"1.2G"_s,
+          u"2.3G"_s, u"3.4G"_s, u"5.7G"_s, u"10G"_s,   u"24G"_s,        u"47G"_s,        u"75G"_s,
+          u"122G"_s, u"134G"_s, u"241G"_s, u"Light"_s, u"VHF-3-BAND"_s, u"VHF-FM-ONLY"_s}},
         {u"CATEGORY-MODE"_s, {u"CW"_s, u"DIGI"_s, u"FM"_s, u"RTTY"_s, u"SSB"_s, u"MIXED"_s}},
         {u"CATEGORY-OPERATOR"_s, {u"SINGLE-OP"_s, u"MULTI-OP"_s, u"CHECKLOG"_s}},
         {u"CATEGORY-POWER"_s, {u"HIGH"_s, u"LOW"_s, u"QRP"_s}},
         {u"CATEGORY-STATION"_s,
-         {u"DISTRIBUTED"_s, u"FIXED"_s, u"MOBILE"_s, u"PORTABLE"_s, u"ROVER"_s, u"ROVER-LIMITED"_s, u"ROVER-UNLIMITED"_s,
-          u"EXPEDITION"_s, u"HQ"_s, u"SCHOOL"_s, u"EXPLORER"_s}},
+         {u"DISTRIBUTED"_s, u"FIXED"_s, u"MOBILE"_s, u"PORTABLE"_s, u"ROVER"_s, u"ROVER-LIMITED"_s,
+          u"ROVER-UNLIMITED"_s, u"EXPEDITION"_s, u"HQ"_s, u"SCHOOL"_s, u"EXPLORER"_s}},
         {u"CATEGORY-TIME"_s, {u"6-HOURS"_s, u"8-HOURS"_s, u"12-HOURS"_s, u"24-HOURS"_s}},
         {u"CATEGORY-TRANSMITTER"_s, {u"ONE"_s, u"TWO"_s, u"LIMITED"_s, u"UNLIMITED"_s, u"SWL"_s}},
-        {u"CATEGORY-OVERLAY"_s, {u"CLASSIC"_s, u"ROOKIE"_s, u"TB-WIRES"_s, u"YOUTH"_s, u"NOVICE-TECH"_s, u"OVER-50"_s}},
+        {u"CATEGORY-OVERLAY"_s,
+         {u"CLASSIC"_s, u"ROOKIE"_s, u"TB-WIRES"_s, u"YOUTH"_s, u"NOVICE-TECH"_s, u"OVER-50"_s}},
     };
     return values;
 }

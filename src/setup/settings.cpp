@@ -1,8 +1,8 @@
 #include "setup/settings.h"
 
 #include "contest_log/contest_clock.h"
-#include "contest_log/contest_terms.h"
 #include "contest_log/contest_file.h"
+#include "contest_log/contest_terms.h"
 #include "contest_log/log_table.h"
 #include "contest_log/station_identity.h"
 #include "platform/errors.h"
