@@ -355,7 +355,7 @@ void MainWindow::SpeedButton_helpClick() {
         opener->deleteLater();
         guarded(*this, m_dialogs, [&] { m_dialogs.message(noViewer, Dialogs::Icon::Warning); });
     };
-    connect(opener, &QProcess::errorOccurred, this, [opener, fail](QProcess::ProcessError error) {
+    connect(opener, &QProcess::errorOccurred, this, [fail](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
             fail();
         }
