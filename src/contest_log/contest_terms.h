@@ -24,6 +24,11 @@ namespace vu {
     return QStringLiteral("NM");
 }
 
+// The extension of a contest file, given to a name typed without one.
+[[nodiscard]] inline QString contestFileExtension() {
+    return QStringLiteral(".QRP");
+}
+
 // The signal report a QSO gets when none is given.
 [[nodiscard]] inline QString defaultReport() {
     return QStringLiteral("599");

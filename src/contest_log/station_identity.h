@@ -1,5 +1,7 @@
 #pragma once
 
+#include "contest_log/contest_terms.h"
+
 #include <QString>
 
 namespace vu {
@@ -8,12 +10,12 @@ namespace vu {
 // window's rules and its OK set them (the settings file keeps the first six). Only the station
 // form writes it; the contest file, the scoring, the reports and the radio read it.
 struct StationIdentity {
-    QString locator;                          // MY_LOCATOR
-    QString operatorCall;                     // OPERATOR
-    QString dxcc;                             // MY_DXCC, a DXCC prefix
-    QString stationCall;                      // MY_STATION
-    QString clubNumber;                       // MY_NRZRB
-    QString category = QStringLiteral("QRP"); // MY_CATEGORIE
+    QString locator;                  // MY_LOCATOR
+    QString operatorCall;             // OPERATOR
+    QString dxcc;                     // MY_DXCC, a DXCC prefix
+    QString stationCall;              // MY_STATION
+    QString clubNumber;               // MY_NRZRB
+    QString category = qrpCategory(); // MY_CATEGORIE
 
     // Taken by the station window (its OK button and change rules); not in the settings file.
     QString continent;    // of the station callsign, from the country table

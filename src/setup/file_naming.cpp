@@ -1,5 +1,7 @@
 #include "setup/file_naming.h"
 
+#include "contest_log/contest_terms.h"
+
 #include "contest_log/contest_file.h"
 #include "contest_log/log_table.h"
 #include "platform/errors.h"
@@ -19,7 +21,7 @@ QString FileNamingForm::proposedName(int year, const QString& operatorCall) {
     QString call = operatorCall;
     call.replace(u'/', u'_').replace(u'\\', u'_');
     return QStringLiteral("ZIV_URU_") + QString::number(year).rightJustified(4, u'0') +
-           QLatin1Char('@') + call + QStringLiteral(".QRP");
+           QLatin1Char('@') + call + contestFileExtension();
 }
 
 QString FileNamingForm::fileLabelText(const QString& fileName) {
@@ -102,7 +104,7 @@ void FileNamingForm::checkContestFile(const QString& path) const {
 void FileNamingForm::confirm(const QDateTime& localNow) {
     QString name = m_editNomFichier.trimmed();
     if (!name.contains(u'.')) {
-        name += QStringLiteral(".QRP");
+        name += contestFileExtension();
     }
     const FileLocation location{m_editChemin, name};
     checkContestFile(location.path());

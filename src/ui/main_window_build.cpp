@@ -30,6 +30,8 @@
 
 namespace vu {
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 const QColor kAqua(0, 255, 255);
@@ -485,25 +487,24 @@ void MainWindow::setGridFontSize(int size) {
 
 void MainWindow::fitColumnsToContents() {
     // The widest text each column usually holds, and its title.
-    static const char* const kSamples[] = {"9999",
-                                           "80",
-                                           "28/12/2026",
-                                           "23:59",
-                                           "DL/D4ERI/P",
-                                           "599",
-                                           "599",
-                                           "1234",
-                                           "QRP",
-                                           "Jean-Pierre",
-                                           "10",
-                                           "- - - M -",
-                                           "DUPE = F1ISA->12:00"};
+    static const QString kSamples[] = {u"9999"_s,
+                                       u"80"_s,
+                                       u"28/12/2026"_s,
+                                       u"23:59"_s,
+                                       u"DL/D4ERI/P"_s,
+                                       defaultReport(),
+                                       defaultReport(),
+                                       u"1234"_s,
+                                       qrpCategory(),
+                                       u"Jean-Pierre"_s,
+                                       u"10"_s,
+                                       u"- - - M -"_s,
+                                       u"DUPE = F1ISA->12:00"_s};
     const QFontMetrics metrics(Grille_log->font());
     const QFontMetrics titles(Grille_log->horizontalHeader()->font());
     QHeaderView* header = Grille_log->horizontalHeader();
     for (int c = 0; c < header->count(); ++c) {
-        const QString sample =
-            c < int(std::size(kSamples)) ? QString::fromLatin1(kSamples[c]) : QString();
+        const QString sample = c < int(std::size(kSamples)) ? kSamples[c] : QString();
         const QString title = m_session.table().cell(c, 0).trimmed();
         header->resizeSection(
             c, std::max(metrics.horizontalAdvance(sample), titles.horizontalAdvance(title)) + 10);
