@@ -10,6 +10,7 @@
 #include "ui/main_window.h"
 #include "ui/object_name.h"
 #include "ui/radio_panel.h"
+#include "ui/text_colour.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -43,12 +44,6 @@ void setBackground(QWidget* widget, const QColor& colour) {
     QPalette palette = widget->palette();
     palette.setColor(QPalette::Window, colour);
     widget->setPalette(palette);
-}
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
 }
 
 QToolButton* toolButton(QWidget* parent, const QString& text, const QString& hint) {

@@ -3,21 +3,12 @@
 #include "app/radio_session.h"
 #include "setup/languages.h"
 #include "ui/object_name.h"
+#include "ui/text_colour.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 
 namespace vu {
-
-namespace {
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
-
-} // namespace
 
 RadioPanel::RadioPanel(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("Panel_radio"));

@@ -4,6 +4,7 @@
 #include "platform/errors.h"
 #include "ui/dialogs.h"
 #include "ui/language_binding.h"
+#include "ui/text_colour.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
@@ -23,12 +24,6 @@
 namespace vu {
 
 namespace {
-
-void setTextColour(QLabel* label, const QColor& colour) {
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    label->setPalette(palette);
-}
 
 // Sets a line edit's text without running its change handlers again.
 void showText(QLineEdit* edit, const QString& text) {

@@ -15,6 +15,27 @@
 namespace vu {
 namespace {
 
+// Starts `app` on a program folder laid in `folder` for the station D4ERI, to the main window
+// with a new contest file, and points the report mail at `sink` (the send ends within
+// `sendLimitMs`), with this login.
+void startToTheReportMail(Application& app, const QString& folder, const test::SmtpSink& sink,
+                          int sendLimitMs, const QString& login = {}) {
+    test::layProgramFolder(
+        folder, {"[VGlobales]", "OPERATOR=D4ERI", "[OP]", "NAME=Jean", "email=d4eri@orange.fr"});
+    test::layReferenceData(folder);
+    app.startUp();
+    app.acceptStation();
+    test::setContestFile(app, folder + "/Files/LOG.QRP");
+    app.session().contestFile().createNew(app.session().clock().localNow());
+    app.activateMain();
+    app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, sendLimitMs});
+    app.stationForm().setEditSmtp("127.0.0.1");
+    app.stationForm().setEditPort(QString::number(sink.port()));
+    if (!login.isEmpty()) {
+        app.stationForm().setEditLogin(login);
+    }
+}
+
 // A server that takes the whole report and never answers its end: the window stays alive
 // (its timers run), Cancel ends the send at once, and without Cancel the send ends within its
 // one limit saying the report may have arrived.
@@ -23,17 +44,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_GT(sink.port(), 0);
-        test::layProgramFolder(m_dir.path(), {"[VGlobales]", "OPERATOR=D4ERI", "[OP]", "NAME=Jean",
-                                              "email=d4eri@orange.fr"});
-        test::layReferenceData(m_dir.path());
-        app.startUp();
-        app.acceptStation();
-        test::setContestFile(app, m_dir.filePath("Files/LOG.QRP"));
-        app.session().contestFile().createNew(app.session().clock().localNow());
-        app.activateMain();
-        app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 3000});
-        app.stationForm().setEditSmtp("127.0.0.1");
-        app.stationForm().setEditPort(QString::number(sink.port()));
+        startToTheReportMail(app, m_dir.path(), sink, 3000);
         window = std::make_unique<ReportWindow>(app.session(), app.stationForm(), dialogs,
                                                 app.secretStore());
         window->show();
@@ -90,20 +101,9 @@ TEST(ReportWindowPassword, ThePasswordIsAskedOnceAndACancelSendsNothing) {
     ASSERT_TRUE(dir.isValid());
     test::SmtpSink sink;
     ASSERT_GT(sink.port(), 0);
-    test::layProgramFolder(dir.path(), {"[VGlobales]", "OPERATOR=D4ERI", "[OP]", "NAME=Jean",
-                                        "email=d4eri@orange.fr"});
-    test::layReferenceData(dir.path());
     test::FixedTime time{QDateTime(QDate(2024, 1, 15), QTime(10, 0), Qt::UTC)};
     Application app{{dir.path(), &time, false, {}}};
-    app.startUp();
-    app.acceptStation();
-    test::setContestFile(app, dir.filePath("Files/LOG.QRP"));
-    app.session().contestFile().createNew(app.session().clock().localNow());
-    app.activateMain();
-    app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 10000});
-    app.stationForm().setEditSmtp("127.0.0.1");
-    app.stationForm().setEditPort(QString::number(sink.port()));
-    app.stationForm().setEditLogin("d4eri");
+    startToTheReportMail(app, dir.path(), sink, 10000, QStringLiteral("d4eri"));
     test::ScriptedDialogs dialogs;
     ReportWindow window(app.session(), app.stationForm(), dialogs, app.secretStore());
     const auto send = [&] {
@@ -136,18 +136,7 @@ protected:
     void SetUp() override {
         ASSERT_TRUE(m_dir.isValid());
         ASSERT_GT(sink.port(), 0);
-        test::layProgramFolder(m_dir.path(), {"[VGlobales]", "OPERATOR=D4ERI", "[OP]", "NAME=Jean",
-                                              "email=d4eri@orange.fr"});
-        test::layReferenceData(m_dir.path());
-        app.startUp();
-        app.acceptStation();
-        test::setContestFile(app, m_dir.filePath("Files/LOG.QRP"));
-        app.session().contestFile().createNew(app.session().clock().localNow());
-        app.activateMain();
-        app.session().setReportMailOptions({QString::fromLatin1(kCommitteeAddress), 2000, 10000});
-        app.stationForm().setEditSmtp("127.0.0.1");
-        app.stationForm().setEditPort(QString::number(sink.port()));
-        app.stationForm().setEditLogin("d4eri");
+        startToTheReportMail(app, m_dir.path(), sink, 10000, QStringLiteral("d4eri"));
     }
 
     // One send through `window`, to its outcome (the window closes).
