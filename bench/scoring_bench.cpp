@@ -2,6 +2,7 @@
 // written by the fixtures' generator: full rescoring, the as-you-type check and building the
 // country list.
 #include "contest_log/bands.h"
+#include "scoring/check_partial.h"
 #include "scoring/country_table.h"
 #include "scoring/member_roster.h"
 #include "scoring/scoring.h"
@@ -138,6 +139,20 @@ void BM_AsYouTypeCheck(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_AsYouTypeCheck)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// Check partial at one keystroke: the calls of the log and of the 1,500-member roster that hold
+// the typed fragment, best first. Arg: the fragment's length (2 searches the log only, 3 and 4
+// the roster too); the fragment "DL1A" is cut to it.
+void BM_CheckPartial(benchmark::State& state) {
+    const LogTable& table = bigLog(10000);
+    const RosterIndex& roster = folder().roster.index();
+    const QString typed = QStringLiteral("DL1A").left(static_cast<qsizetype>(state.range(0)));
+    const QString band = QStringLiteral("40");
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(checkPartial(table, roster, typed, band));
+    }
+}
+BENCHMARK(BM_CheckPartial)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
 
 // Building the country list from the full country file, written to disk and held in memory.
 void BM_BuildCountryList(benchmark::State& state) {
