@@ -5,6 +5,7 @@
 #include "scoring/check_partial.h"
 #include "scoring/country_table.h"
 #include "scoring/member_roster.h"
+#include "scoring/operating_rate.h"
 #include "scoring/scoring.h"
 
 #include <QDir>
@@ -153,6 +154,17 @@ void BM_CheckPartial(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_CheckPartial)->Arg(2)->Arg(3)->Arg(4)->Unit(benchmark::kMicrosecond);
+
+// The rate of the latest ten QSOs and the QSOs of the last hour, as after each Enter, at 10,000
+// lines.
+void BM_OperatingRate(benchmark::State& state) {
+    const LogTable& table = bigLog(static_cast<int>(state.range(0)));
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(operatingRate(table, now));
+    }
+}
+BENCHMARK(BM_OperatingRate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Building the country list from the full country file, written to disk and held in memory.
 void BM_BuildCountryList(benchmark::State& state) {
