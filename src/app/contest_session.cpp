@@ -1,5 +1,7 @@
 #include "app/contest_session.h"
 
+#include "contest_log/quick_entry.h"
+
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/version.h"
@@ -207,6 +209,24 @@ void ContestSession::startReportMail(const QString& smtpServer, const QString& p
     // The tick goes on: a send that takes its time must not stop the clock or the backups.
     m_clock.setTickEnabled(true);
     m_reportMail.sendInBackground(smtpServer, port, std::move(done));
+}
+
+std::vector<PartialMatch> ContestSession::partialMatches() {
+    const QString call = parseQuickEntry(m_entryPanel.entryText()).call;
+    static const RosterIndex kNoRoster;
+    const RosterIndex* roster = &kNoRoster;
+    if (call.size() >= kRosterPartialMinimum && m_roster.exists()) {
+        try {
+            roster = &m_roster.index();
+        } catch (const AppError&) {
+            // The roster's own failure is told where it is read for the scoring.
+        }
+    }
+    return checkPartial(m_table, *roster, call, m_lines.currentBand());
+}
+
+OperatingRate ContestSession::rate() const {
+    return operatingRate(m_table, m_clock.utcNow());
 }
 
 QString ContestSession::mainCaption() const {

@@ -12,8 +12,10 @@
 #include "reports/cabrillo_check.h"
 #include "reports/report_mail.h"
 #include "reports/report_station.h"
+#include "scoring/check_partial.h"
 #include "scoring/country_table.h"
 #include "scoring/member_roster.h"
+#include "scoring/operating_rate.h"
 #include "scoring/scoring.h"
 #include "setup/languages.h"
 #include "setup/station_mail.h"
@@ -172,6 +174,12 @@ public:
     void setReportMailOptions(const ReportMailOptions& options) {
         m_reportMail.setOptions(options);
     }
+
+    // Check partial for the call typed in the entry line: the calls of the log and the roster
+    // that hold it, best first. A roster that cannot be read leaves the log's calls.
+    [[nodiscard]] std::vector<PartialMatch> partialMatches();
+    // The rate of the log as it is now, at the present instant.
+    [[nodiscard]] OperatingRate rate() const;
 
     // The main window's title: program, version, start date and station callsign.
     [[nodiscard]] QString mainCaption() const;

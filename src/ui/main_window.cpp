@@ -80,6 +80,34 @@ void MainWindow::FormActivate() {
     radioChanged();
 }
 
+namespace {
+
+// The check partial line: each match as its call, member number, first name, the bands it is
+// logged on and DUPE when it is logged on the current band.
+QString partialText(const std::vector<PartialMatch>& matches) {
+    QStringList shown;
+    for (const PartialMatch& m : matches) {
+        QStringList parts{m.call, m.number};
+        if (!m.firstName.isEmpty()) {
+            parts << m.firstName;
+        }
+        if (!m.bands.isEmpty()) {
+            parts << m.bands.join(QLatin1Char('+'));
+        }
+        if (m.dupe) {
+            parts << QStringLiteral("DUPE");
+        }
+        shown << parts.join(QLatin1Char(' '));
+    }
+    return shown.join(QStringLiteral("   "));
+}
+
+QString rateText(const OperatingRate& rate) {
+    return QStringLiteral("Cadence = %1/h   60 min = %2").arg(rate.perHour).arg(rate.lastHour);
+}
+
+} // namespace
+
 void MainWindow::render() {
     const EntryPanel& panel = m_session.entryPanel();
     if (Edit_saisie->text() != panel.entryText()) {
@@ -87,9 +115,11 @@ void MainWindow::render() {
         Edit_saisie->setText(panel.entryText());
     }
     Label_prenom->setText(panel.memberLabel());
+    Label_partiel->setText(partialText(m_session.partialMatches()));
     Label_erreur->setText(panel.errorLabel());
     Panel_dupe->setVisible(panel.dupeVisible());
     Label_score->setText(m_session.scoreLabel());
+    Label_cadence->setText(rateText(m_session.rate()));
     Label_his_continent->setText(m_session.hisContinent());
     Label_station->setText(m_labels.station.mainStationLabel());
     Label_categorie->setText(m_labels.station.mainCategoryLabel());

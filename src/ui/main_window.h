@@ -153,6 +153,7 @@ private:
     QLineEdit* Edit1;
     QToolButton* SpeedButton_aide_saisie;
     QLabel* Label_prenom;
+    QLabel* Label_partiel; // check partial: the known calls holding what is typed
     QLabel* Panel_dupe;
     QLabel* Label_erreur;
     QLabel* Label_station;
@@ -170,6 +171,7 @@ private:
     QLabel* Label2;
     QLabel* Label_his_continent;
     QLabel* Label_score;
+    QLabel* Label_cadence;    // the rate of the latest QSOs and the QSOs of the last hour
     QLabel* Label_sauvegarde; // red while the rotating backups fail
     QLabel* Label_listes;     // red while the country table or the roster is missing or empty
     QLabel* Label_signature;

@@ -115,6 +115,7 @@ void MainWindow::nameControls() {
     VU_NAME(Edit1);
     VU_NAME(SpeedButton_aide_saisie);
     VU_NAME(Label_prenom);
+    VU_NAME(Label_partiel);
     VU_NAME(Panel_dupe);
     VU_NAME(Label_erreur);
     VU_NAME(Label_station);
@@ -128,6 +129,7 @@ void MainWindow::nameControls() {
     VU_NAME(Label2);
     VU_NAME(Label_his_continent);
     VU_NAME(Label_score);
+    VU_NAME(Label_cadence);
     VU_NAME(Label_sauvegarde);
     VU_NAME(Label_signature);
     VU_NAME(Langues1);
@@ -238,6 +240,9 @@ void MainWindow::buildEntryPanel() {
     SpeedButton_aide_saisie = toolButton(Panel3, QStringLiteral("?"), QString());
     Label_prenom = new QLabel(Panel3);
     setTextColour(Label_prenom, Qt::blue);
+    // However many matches there are, the line never widens the window.
+    Label_partiel = new QLabel(Panel3);
+    Label_partiel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Panel_dupe = new QLabel(QStringLiteral(" DUPE"), Panel3);
     Panel_dupe->setAutoFillBackground(true);
     QPalette dupePalette = Panel_dupe->palette();
@@ -272,6 +277,7 @@ void MainWindow::buildEntryPanel() {
     bottom->addWidget(SpeedButton_aide_saisie);
     bottom->addWidget(Panel_dupe);
     bottom->addWidget(Label_prenom, 1);
+    bottom->addWidget(Label_partiel, 3);
     bottom->addWidget(Label_erreur);
     auto* panelLayout = new QVBoxLayout(Panel3);
     panelLayout->setContentsMargins(6, 4, 6, 4);
@@ -373,6 +379,7 @@ void MainWindow::buildStatusBar() {
     setTextColour(Label_his_continent, Qt::red);
     Label_score = new QLabel(QStringLiteral("Score = "), Panel2);
     setTextColour(Label_score, Qt::blue);
+    Label_cadence = new QLabel(Panel2);
     Label_sauvegarde = new QLabel(Panel2);
     setTextColour(Label_sauvegarde, Qt::red);
     Label_sauvegarde->hide();
@@ -389,6 +396,8 @@ void MainWindow::buildStatusBar() {
     bar->addWidget(Label_his_continent);
     bar->addSpacing(30);
     bar->addWidget(Label_score);
+    bar->addSpacing(30);
+    bar->addWidget(Label_cadence);
     bar->addSpacing(30);
     bar->addWidget(Label_sauvegarde);
     bar->addWidget(Label_listes);

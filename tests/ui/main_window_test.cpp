@@ -83,6 +83,26 @@ TEST_F(MainWindowTest, TypingALineAndEnterStoresItAndOpensAFreshEntryRow) {
     EXPECT_EQ(records()[0].call, QStringLiteral("F5ABC"));
 }
 
+// What is typed shows the logged calls that hold it, with their bands and the dupe, and the rate
+// follows every stored QSO (both QSOs in the clock's minute: 120 an hour).
+TEST_F(MainWindowTest, CheckPartialAndTheRateFollowTheEntryLine) {
+    const auto* partial = test::control<QLabel>(*window, "Label_partiel");
+    const auto* rate = test::control<QLabel>(*window, "Label_cadence");
+    EXPECT_EQ(rate->text(), QStringLiteral("Cadence = 0/h   60 min = 0"));
+    type(QStringLiteral("F5ABC 5 7"));
+    enter();
+    type(QStringLiteral("DL1ABC"));
+    enter();
+    EXPECT_EQ(rate->text(), QStringLiteral("Cadence = 120/h   60 min = 2"));
+    const QString band = app.session().lines().currentBand();
+    type(QStringLiteral("A"));
+    EXPECT_TRUE(partial->text().isEmpty()); // one character is not enough
+    type(QStringLiteral("BC"));
+    EXPECT_EQ(partial->text(), QStringLiteral("F5ABC NM %1 DUPE   DL1ABC NM %1 DUPE").arg(band));
+    type(QStringLiteral("X"));
+    EXPECT_TRUE(partial->text().isEmpty());
+}
+
 TEST_F(MainWindowTest, ARefusedLineKeepsItsTextAndSelectsToken2) {
     type(QStringLiteral("F5ABC X"));
     enter();
