@@ -38,6 +38,30 @@ bool isEnter(const QKeyEvent* event) {
     return event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
 }
 
+// The check partial line: each match as its call, member number, first name, the bands it is
+// logged on and DUPE when it is logged on the current band.
+QString partialText(const std::vector<PartialMatch>& matches) {
+    QStringList shown;
+    for (const PartialMatch& m : matches) {
+        QStringList parts{m.call, m.number};
+        if (!m.firstName.isEmpty()) {
+            parts << m.firstName;
+        }
+        if (!m.bands.isEmpty()) {
+            parts << m.bands.join(QLatin1Char('+'));
+        }
+        if (m.dupe) {
+            parts << QStringLiteral("DUPE");
+        }
+        shown << parts.join(QLatin1Char(' '));
+    }
+    return shown.join(QStringLiteral("   "));
+}
+
+QString rateText(const OperatingRate& rate) {
+    return QStringLiteral("Cadence = %1/h   60 min = %2").arg(rate.perHour).arg(rate.lastHour);
+}
+
 } // namespace
 
 MainWindow::MainWindow(ContestSession& session, const LanguageTexts& texts,
@@ -79,34 +103,6 @@ void MainWindow::FormActivate() {
     // The reload took the band of the log's last line; with the radio on, the dial's band holds.
     radioChanged();
 }
-
-namespace {
-
-// The check partial line: each match as its call, member number, first name, the bands it is
-// logged on and DUPE when it is logged on the current band.
-QString partialText(const std::vector<PartialMatch>& matches) {
-    QStringList shown;
-    for (const PartialMatch& m : matches) {
-        QStringList parts{m.call, m.number};
-        if (!m.firstName.isEmpty()) {
-            parts << m.firstName;
-        }
-        if (!m.bands.isEmpty()) {
-            parts << m.bands.join(QLatin1Char('+'));
-        }
-        if (m.dupe) {
-            parts << QStringLiteral("DUPE");
-        }
-        shown << parts.join(QLatin1Char(' '));
-    }
-    return shown.join(QStringLiteral("   "));
-}
-
-QString rateText(const OperatingRate& rate) {
-    return QStringLiteral("Cadence = %1/h   60 min = %2").arg(rate.perHour).arg(rate.lastHour);
-}
-
-} // namespace
 
 void MainWindow::render() {
     const EntryPanel& panel = m_session.entryPanel();
