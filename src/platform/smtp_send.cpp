@@ -415,8 +415,12 @@ SendReport sendMail(const SmtpServer& server, const MailAccount& account,
                 "réception à temps : il est peut-être arrivé"));
         }
         const CURLcode reported = exchange.timedOut ? CURLE_OPERATION_TIMEDOUT : rc;
-        throw AppError(
-            withReply(failureText(reported, exchange.timedOut ? "" : error), exchange.lastFailure));
+        const QString failure =
+            withReply(failureText(reported, exchange.timedOut ? "" : error), exchange.lastFailure);
+        if (reported == CURLE_LOGIN_DENIED) {
+            throw LoginRefused(failure);
+        }
+        throw AppError(failure);
     }
     if (!exchange.refusedTo.isEmpty()) {
         // Only the copy took it.

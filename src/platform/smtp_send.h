@@ -51,6 +51,12 @@ public:
     using AppError::AppError;
 };
 
+// The server refused the login and its password: the password is to be asked again.
+class LoginRefused : public AppError {
+public:
+    using AppError::AppError;
+};
+
 // Sends the message by SMTP over the account's security, the server's certificate checked
 // against the system's authorities (and the account's own file), with authentication (the
 // mechanisms the server offers) when a login is given: envelope sender the From address, envelope

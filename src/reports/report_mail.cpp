@@ -109,6 +109,8 @@ SendOutcome ReportMail::sendMessage(const MailMessage& message, const ReportMail
                           message, cancel);
     } catch (const MailUnconfirmed& e) {
         return {false, {e.message()}}; // not "not sent": it may well have arrived
+    } catch (const LoginRefused& e) {
+        return {false, {e.message(), kNotSent}, true};
     } catch (const AppError& e) {
         return {false, {e.message(), kNotSent}};
     }

@@ -29,6 +29,7 @@ struct ReportMailInputs {
 struct SendOutcome {
     bool sent = false;
     QStringList messages;
+    bool loginRefused = false; // the server refused the login and its password
 };
 
 struct ReportMailOptions {

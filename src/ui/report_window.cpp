@@ -242,8 +242,7 @@ void ReportWindow::showSendOutcome(const SendOutcome& outcome) {
     if (!m_sendLogin.isEmpty()) {
         if (outcome.sent) {
             m_passwords.accepted(m_sendServer, m_sendLogin, m_sendPassword);
-        } else if (!outcome.messages.isEmpty() && outcome.messages.front().startsWith(
-                                                      QStringLiteral("Authentification refusée"))) {
+        } else if (outcome.loginRefused) {
             m_passwords.refused(m_sendServer, m_sendLogin); // asked again at the next send
         }
     }
